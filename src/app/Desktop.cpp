@@ -1,0 +1,53 @@
+#include "Desktop.h"
+
+#include "core/app/LoginService.h"
+#include "core/common/Home.h"
+#include "core/common/HomeDatabase.h"
+#include "core/common/Prompter.h"
+#include "core/database/Tfm_data.h"
+#include "ui/app/TFmLoginImage.h"
+#include "ui/app/TWFMlogin.h"
+#include "ui/app/TWFmmain.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::app {
+
+int runDesktop(const Home &home)
+{
+    QPointer<ui::TFmLoginImage> splash = new ui::TFmLoginImage(home.imagesDir());
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents();
+
+    QString error;
+    auto database = openHomeDatabase(home, CreateMode::CreateIfMissing, &error);
+    if (splash)
+        splash->close();
+    if (!database) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        Prompter::instance().message(u"提示"_s, u"服务器正忙！请稍候再登陆。谢谢合作！"_s);
+        return 1;
+    }
+    Tfm_data &data = Tfm_data::instance();
+    data.attach(std::move(database));
+
+    int code = 1;
+    {
+        LoginService service(data.database(), data.appServer(), home);
+        ui::TWFMlogin login(service, home.imagesDir());
+        if (login.prepare() && login.exec() == QDialog::Accepted) {
+            ui::TWFmmain main(home.databaseUrl().isSqlite() ? home.databaseUrl().path : home.databaseUrl().toString());
+            main.showMaximized();
+            code = QApplication::exec();
+        }
+    }
+    data.detach();
+    return code;
+}
+
+} // namespace zivo::app

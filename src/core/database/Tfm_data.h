@@ -1,0 +1,49 @@
+#pragma once
+
+#include "database/Database.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QAbstractItemModel;
+
+namespace zivo::outside {
+class AppServer;
+}
+
+namespace zivo {
+
+// The data module: the one connection of the program (ADOMain), the application server on it
+// (Socket), and the result sets that outlive the windows that made them (QView + function code).
+// Created at start-up before any window; lives until the program ends.
+class Tfm_data : public QObject
+{
+    Q_OBJECT
+
+public:
+    static Tfm_data &instance();
+
+    void attach(std::unique_ptr<db::Database> database);
+    void detach();
+    bool isOpen() const { return m_db != nullptr; }
+
+    db::Database &database();       // ADOMain
+    outside::AppServer &appServer(); // Socket
+
+    // A result kept under its name (such as "QView7800") after its window closes; replaces and
+    // deletes the previous one of that name. Takes ownership.
+    void keepResult(const QString &name, QAbstractItemModel *model);
+    QAbstractItemModel *result(const QString &name) const;
+
+private:
+    Tfm_data() = default;
+    ~Tfm_data() override;
+
+    std::unique_ptr<db::Database> m_db;
+    std::unique_ptr<outside::AppServer> m_server;
+    QHash<QString, QAbstractItemModel *> m_results;
+};
+
+} // namespace zivo

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ReportDataset.h"
+#include "ReportLayout.h"
+
+#include <QString>
+
+namespace zivo::outside {
+
+// Where direct printing goes.
+struct PrintTarget {
+    // A PDF file written instead of printing; empty prints on the system's default printer.
+    QString pdfFile;
+    // Shows the print dialog (through the Prompter) before printing on a printer. Never shown for a
+    // PDF file, whose place is fixed by the configuration.
+    bool showPrintDialog = false;
+};
+
+// How layoutFor() picks a layout.
+struct LayoutOptions {
+    // Title of a layout made from the datasets; the code when empty.
+    QString caption;
+    // false: the copy without prices, "<code>01.rls".
+    bool withPrices = true;
+};
+
+// The report engine the windows print through: a layout file or a layout made from the datasets,
+// painted on the printer or into a PDF file.
+class ReportEngine
+{
+public:
+    // reportDir/<code>.rls
+    static QString layoutPath(const QString &reportDir, const QString &code);
+    // The path layoutFor() reads first: <code>.rls, or <code>01.rls for the copy without prices.
+    static QString layoutPath(const QString &reportDir, const QString &code, bool withPrices);
+
+    // The layout of a print item:
+    //  - with prices: reportDir/<code>.rls;
+    //  - without prices: reportDir/<code>01.rls, else <code>.rls without its price columns;
+    //  - when there is no such file, the automatic layout (without price columns for the copy
+    //    without prices), so every print item works on a new installation.
+    // A file that cannot be read is passed over like a missing one, and *error tells why.
+    static ReportLayout layoutFor(const QString &reportDir, const QString &code, const ReportDatasets &datasets,
+                                  const LayoutOptions &options = {}, QString *error = nullptr);
+
+    // The layout made from the datasets:
+    //  - table: "Main", else "TOP", else the first dataset that is not a party or company record
+    //    ("OtherDanJuName", "OtherDanJuNameComp", "公司信息"), else the first; every column of it,
+    //    titled by the header text; numeric columns right-aligned with a sum (not for unit prices,
+    //    rates and line numbers), dates as yyyy-MM-dd;
+    //  - header fields: every column of "TOP" when the table is "Main";
+    //  - company line: the company name (field comp) of "OtherDanJuNameComp" or "公司信息";
+    //  - landscape paper when the columns need it.
+    static ReportLayout automaticLayout(const ReportDatasets &datasets, const QString &title);
+    // One table column of a field as the automatic layout makes it.
+    static ReportColumn automaticColumn(const ReportDataset &dataset, const QString &field);
+
+    // The layout without the columns and header fields that show unit prices or amounts: those
+    // whose title holds "单价", "价格" or "金额", or whose field is one of the program's price and
+    // amount fields (jj, je, dj, djj, inprice, outprice, ...).
+    static ReportLayout withoutPrices(ReportLayout layout);
+    static bool isPriceField(const QString &field, const QString &title);
+
+    // Prints without preview. False when there is no printer (none installed, or none set as
+    // default and no print dialog to choose one), when the print dialog is cancelled (*cancelled),
+    // or when the output fails; *error says which for the log or a message.
+    static bool print(const ReportLayout &layout, const ReportDatasets &datasets, const PrintTarget &target,
+                      QString *error = nullptr, bool *cancelled = nullptr);
+
+    // Writes the report as a PDF file; the file is replaced only when the whole report was written.
+    static bool renderToPdf(const ReportLayout &layout, const ReportDatasets &datasets, const QString &path,
+                            QString *error = nullptr, int *pageCount = nullptr);
+};
+
+} // namespace zivo::outside

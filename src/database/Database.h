@@ -1,0 +1,93 @@
+#pragma once
+
+#include "DatabaseUrl.h"
+#include "DbError.h"
+#include "Dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <memory>
+
+namespace zivo::db {
+
+// One open connection to the ZiVo database, on either engine. Every statement takes its values as
+// bound parameters; table and column names come only from the program's own constants.
+// A failed statement throws DbError.
+class Database
+{
+public:
+    // Opens the database at url. An SQLite file on a network file system is refused (several
+    // computers share a database through PostgreSQL). Throws DbError with a plain explanation.
+    static std::unique_ptr<Database> open(const DatabaseUrl &url, const QString &connectionName = {});
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // A second connection to the same database, for work off the window's thread.
+    std::unique_ptr<Database> clone() const;
+
+    const DatabaseUrl &url() const { return m_url; }
+    const Dialect &dialect() const { return *m_dialect; }
+    Engine engine() const { return m_url.engine; }
+    QSqlDatabase connection() const { return QSqlDatabase::database(m_name, false); }
+    QString connectionName() const { return m_name; }
+
+    // Runs a statement; the result is positioned before its first row.
+    QSqlQuery query(const QString &sql, const QVariantList &values = {});
+    // Runs a statement that changes data; returns the number of rows affected.
+    int exec(const QString &sql, const QVariantList &values = {});
+    // First column of the first row, or a null QVariant when there is no row.
+    QVariant scalar(const QString &sql, const QVariantList &values = {});
+    // Every row, each a list of its columns' values.
+    QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
+
+    QStringList tableNames();                       // lower case
+    QStringList columnNames(const QString &table);  // lower case
+    bool hasTable(const QString &table);
+
+    // Transactions nest: only the outermost begin and commit reach the engine. A rollback at any
+    // depth rolls back the whole transaction; the outer commit then fails.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    // Compacts the database (VACUUM). Outside any transaction.
+    void compact();
+
+private:
+    Database(const DatabaseUrl &url, const QString &name);
+    void prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values);
+
+    DatabaseUrl m_url;
+    QString m_name;
+    std::unique_ptr<Dialect> m_dialect;
+    int m_depth = 0;
+    bool m_rolledBack = false;
+};
+
+// Begins a write transaction and rolls it back when it goes out of scope uncommitted.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db) { m_db.begin(); }
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+private:
+    Database &m_db;
+    bool m_done = false;
+};
+
+// The text form the program shows and compares: dates "yyyy-mm-dd", time stamps as stored,
+// numbers without exponent or trailing zeros, null as empty.
+QString valueText(const QVariant &value);
+
+// True when the folder lies on a network file system (NFS, SMB/CIFS and the like).
+bool isNetworkFileSystem(const QString &folder);
+
+} // namespace zivo::db

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace zivo::db {
+
+// A failed statement. Carries the driver's text and the statement, for logs and test failures;
+// windows show their own fixed messages instead.
+class DbError : public std::runtime_error
+{
+public:
+    explicit DbError(const QString &message, const QString &sql = {})
+        : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql)
+    {
+    }
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+
+private:
+    QString m_message;
+    QString m_sql;
+};
+
+} // namespace zivo::db

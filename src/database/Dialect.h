@@ -1,0 +1,49 @@
+#pragma once
+
+#include "DatabaseUrl.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSqlDatabase;
+
+namespace zivo::db {
+
+enum class ColumnType;
+
+// Everything that differs between the engines. The rest of the program writes one SQL text that
+// both engines accept (LIMIT, COALESCE, || ...) and asks this class for the few parts that differ.
+class Dialect
+{
+public:
+    virtual ~Dialect() = default;
+    virtual Engine engine() const = 0;
+    virtual QString qtDriver() const = 0;
+
+    // Statement that opens a write transaction.
+    virtual QString beginWrite() const = 0;
+    // Column type in CREATE TABLE.
+    virtual QString columnType(ColumnType type) const = 0;
+    // "col LIKE ?" ignoring letter case; the bound value comes from likePattern().
+    virtual QString likeInsensitive(const QString &column) const = 0;
+    // All user tables of the open database, lower case.
+    virtual QString tableNamesQuery() const = 0;
+    // Columns of one table (bound: the table name in lower case), lower case.
+    virtual QString columnNamesQuery() const = 0;
+    // Run right after the connection opens.
+    virtual QStringList sessionSetup() const = 0;
+    // Compaction of the whole database.
+    virtual QString compactStatement() const = 0;
+    // Integrity check; each row of the result is a problem, or "ok".
+    virtual QString integrityCheck() const = 0;
+
+    static std::unique_ptr<Dialect> create(Engine engine);
+};
+
+// A LIKE pattern that matches the text literally anywhere ("%" and "_" typed by a user are searched for).
+QString likeContains(const QString &text);
+// The same, for text at the start.
+QString likeStartsWith(const QString &text);
+
+} // namespace zivo::db

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Database.h"
+
+namespace zivo::db {
+
+// The administrator account of every installation; it alone may design report layouts and change
+// other users' documents.
+inline constexpr char16_t adminCode[] = u"QZ508";
+inline constexpr char16_t adminName[] = u"sysop";
+
+struct SeedValues {
+    QString adminPasswordHash; // already hashed; the clear password is never stored
+    QString companyName;
+    QString createdOn;         // "yyyy-mm-dd"
+};
+
+// Fills a freshly created schema with what a new installation holds: the administrator with every
+// right on every function, one company row, one settings row and the function list. Runs in one
+// transaction; does nothing when the administrator already exists.
+void seedNewInstallation(Database &db, const SeedValues &values);
+
+} // namespace zivo::db

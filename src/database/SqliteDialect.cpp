@@ -1,0 +1,57 @@
+#include "SqliteDialect.h"
+
+#include "SchemaDef.h"
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::db {
+
+QString SqliteDialect::qtDriver() const { return u"QSQLITE"_s; }
+
+// IMMEDIATE takes the write lock at once, so two copies never both read and then fail on upgrade.
+QString SqliteDialect::beginWrite() const { return u"BEGIN IMMEDIATE"_s; }
+
+QString SqliteDialect::columnType(ColumnType type) const
+{
+    switch (type) {
+    case ColumnType::Integer:
+    case ColumnType::Serial: // the single INTEGER key is the rowid, which SQLite assigns
+        return u"INTEGER"_s;
+    case ColumnType::Number:
+        return u"REAL"_s;
+    case ColumnType::Text:
+    case ColumnType::Memo:
+    case ColumnType::Date:
+    case ColumnType::Stamp:
+        return u"TEXT"_s;
+    }
+    return u"TEXT"_s;
+}
+
+// SQLite's LIKE already ignores the case of ASCII letters; Chinese has no case.
+QString SqliteDialect::likeInsensitive(const QString &column) const
+{
+    return column + u" LIKE ? ESCAPE '\\'"_s;
+}
+
+QString SqliteDialect::tableNamesQuery() const
+{
+    return u"SELECT lower(name) FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY 1"_s;
+}
+
+QString SqliteDialect::columnNamesQuery() const
+{
+    return u"SELECT lower(p.name) FROM sqlite_master m, pragma_table_info(m.name) p "
+           "WHERE m.type = 'table' AND lower(m.name) = ? ORDER BY p.cid"_s;
+}
+
+QStringList SqliteDialect::sessionSetup() const
+{
+    return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=OFF"_s};
+}
+
+QString SqliteDialect::compactStatement() const { return u"VACUUM"_s; }
+
+QString SqliteDialect::integrityCheck() const { return u"PRAGMA integrity_check"_s; }
+
+} // namespace zivo::db

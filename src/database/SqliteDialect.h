@@ -1,0 +1,22 @@
+#pragma once
+
+#include "Dialect.h"
+
+namespace zivo::db {
+
+class SqliteDialect : public Dialect
+{
+public:
+    Engine engine() const override { return Engine::Sqlite; }
+    QString qtDriver() const override;
+    QString beginWrite() const override;
+    QString columnType(ColumnType type) const override;
+    QString likeInsensitive(const QString &column) const override;
+    QString tableNamesQuery() const override;
+    QString columnNamesQuery() const override;
+    QStringList sessionSetup() const override;
+    QString compactStatement() const override;
+    QString integrityCheck() const override;
+};
+
+} // namespace zivo::db

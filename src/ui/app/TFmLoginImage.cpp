@@ -1,0 +1,24 @@
+#include "TFmLoginImage.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::ui {
+
+TFmLoginImage::TFmLoginImage(const QString &imagesDir)
+    : QLabel(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen)
+{
+    setObjectName(u"TFmLoginImage"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(300, 50);
+    setScaledContents(true);
+    setPixmap(QPixmap(imagesDir + u"/Login.bmp"_s));
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TFmLoginImage::mousePressEvent(QMouseEvent *) { close(); }
+
+} // namespace zivo::ui
