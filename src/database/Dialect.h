@@ -37,6 +37,8 @@ public:
     virtual QString compactStatement() const = 0;
     // Integrity check; each row of the result is a problem, or "ok".
     virtual QString integrityCheck() const = 0;
+    // The hidden column that identifies a row of a table without a key.
+    virtual QString rowIdentity() const = 0;
 
     static std::unique_ptr<Dialect> create(Engine engine);
 };

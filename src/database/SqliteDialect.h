@@ -17,6 +17,7 @@ public:
     QStringList sessionSetup() const override;
     QString compactStatement() const override;
     QString integrityCheck() const override;
+    QString rowIdentity() const override { return QStringLiteral("rowid"); }
 };
 
 } // namespace zivo::db

@@ -80,8 +80,14 @@ const DocumentType *DocumentTypes::findByCode(QStringView functionCode)
     return nullptr;
 }
 
-QList<const DocumentType *> DocumentTypes::inflow() { return withEffect(true); }
+QList<const DocumentType *> DocumentTypes::inflow()
+{
+    return withEffect(true);
+}
 
-QList<const DocumentType *> DocumentTypes::outflow() { return withEffect(false); }
+QList<const DocumentType *> DocumentTypes::outflow()
+{
+    return withEffect(false);
+}
 
 } // namespace zivo::documents

@@ -14,8 +14,14 @@ namespace zivo::outside {
 namespace {
 
 // Providers of a base table, query-only providers, and header providers with their nested lines.
-ProviderDef table(const QString &name, const QString &table) { return {name, table, {}}; }
-ProviderDef query(const QString &name) { return {name, {}, {}}; }
+ProviderDef table(const QString &name, const QString &table)
+{
+    return {name, table, {}};
+}
+ProviderDef query(const QString &name)
+{
+    return {name, {}, {}};
+}
 ProviderDef nested(const QString &name, const QString &header, const QString &lines)
 {
     return {name, header, lines};
@@ -186,12 +192,27 @@ const ProviderDef &AppServer::resolveProvider(const QString &name)
     throw db::DbError(u"应用服务器没有名为“%1”的数据提供者"_s.arg(name));
 }
 
-bool AppServer::hasProvider(const QString &name) { return findProvider(name) != nullptr; }
+bool AppServer::hasProvider(const QString &name)
+{
+    return findProvider(name) != nullptr;
+}
 
-void AppServer::AppBCR(int &code) { transaction(code); }
-void AppServer::AppBCRMRP(int &code) { transaction(code); }
-void AppServer::AppBCRMRPZhou(int &code) { transaction(code); }
-void AppServer::AppBCRMRP2(int &code) { transaction(code); }
+void AppServer::AppBCR(int &code)
+{
+    transaction(code);
+}
+void AppServer::AppBCRMRP(int &code)
+{
+    transaction(code);
+}
+void AppServer::AppBCRMRPZhou(int &code)
+{
+    transaction(code);
+}
+void AppServer::AppBCRMRP2(int &code)
+{
+    transaction(code);
+}
 
 void AppServer::transaction(int code)
 {
@@ -272,9 +293,15 @@ QStringList AppServer::names(const QString &sql, const QVariantList &values)
     return list;
 }
 
-void AppServer::GetCKName(QStringList &V) { V = names(u"SELECT ck FROM wwl_ck ORDER BY ckid"_s); }
+void AppServer::GetCKName(QStringList &V)
+{
+    V = names(u"SELECT ck FROM wwl_ck ORDER BY ckid"_s);
+}
 
-void AppServer::GetDWName(QStringList &V) { V = names(u"SELECT DW FROM wwl_dw ORDER BY dwid"_s); }
+void AppServer::GetDWName(QStringList &V)
+{
+    V = names(u"SELECT DW FROM wwl_dw ORDER BY dwid"_s);
+}
 
 void AppServer::GetLeiBieName(const QString &W, QStringList &V)
 {
@@ -325,7 +352,8 @@ void AppServer::GetFuncs(int &A, QStringList &B, QStringList &C, QStringList &D,
     C.clear();
     D.clear();
     E.clear();
-    for (const QVariantList &row : m_db.rows(u"SELECT F_ID, DJ_Name, Y_ID, S_ID FROM wwl_dj ORDER BY F_ID"_s)) {
+    for (const QVariantList &row :
+         m_db.rows(u"SELECT F_ID, DJ_Name, Y_ID, S_ID FROM wwl_dj ORDER BY F_ID"_s)) {
         B.append(db::valueText(row.value(0)));
         C.append(db::valueText(row.value(1)));
         D.append(db::valueText(row.value(2)));

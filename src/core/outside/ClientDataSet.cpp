@@ -67,13 +67,11 @@ bool lessThan(const QVariant &a, const QVariant &b)
 
 ClientDataSet::ClientDataSet(AppServer &server, const QString &providerName, QObject *parent)
     : ClientDataSet(server, AppServer::resolveProvider(providerName), false, parent)
-{
-}
+{}
 
 ClientDataSet::ClientDataSet(AppServer &server, const ProviderDef &provider, bool lines, QObject *parent)
     : QAbstractTableModel(parent), m_server(server), m_provider(provider), m_lines(lines)
-{
-}
+{}
 
 ClientDataSet::~ClientDataSet() = default;
 
@@ -173,7 +171,10 @@ void ClientDataSet::move(int row)
     m_bof = m_eof = false;
 }
 
-void ClientDataSet::setRecNo(int row) { move(row); }
+void ClientDataSet::setRecNo(int row)
+{
+    move(row);
+}
 
 void ClientDataSet::first()
 {
@@ -201,7 +202,10 @@ void ClientDataSet::prior()
     m_bof = atStart;
 }
 
-QVariant ClientDataSet::value(const QString &field) const { return value(m_current, field); }
+QVariant ClientDataSet::value(const QString &field) const
+{
+    return value(m_current, field);
+}
 
 QVariant ClientDataSet::value(int row, const QString &field) const
 {
@@ -387,8 +391,8 @@ bool ClientDataSet::writeRow(const Target &target, const Change &change)
     if (!target.table)
         return false;
     const QString table = QString::fromLatin1(target.table->name);
-    const QVariantList &original =
-        change.kind == Change::Delete ? m_deleted.at(change.index).original : m_rows.at(change.index).original;
+    const QVariantList &original = change.kind == Change::Delete ? m_deleted.at(change.index).original
+                                                                 : m_rows.at(change.index).original;
 
     QString sql;
     QVariantList values;
@@ -433,8 +437,10 @@ bool ClientDataSet::writeRow(const Target &target, const Change &change)
         }
         QString filter = conditions.isEmpty() ? u"1 = 1"_s : conditions.join(u" AND "_s);
         if (target.table->primaryKey.empty()) {
-            const QString rowId = m_server.database().engine() == db::Engine::Postgres ? u"ctid"_s : u"rowid"_s;
-            filter = rowId + u" = (SELECT "_s + rowId + u" FROM "_s + table + u" WHERE "_s + filter + u" LIMIT 1)"_s;
+            const QString rowId =
+                m_server.database().dialect().rowIdentity();
+            filter = rowId + u" = (SELECT "_s + rowId + u" FROM "_s + table + u" WHERE "_s + filter +
+                     u" LIMIT 1)"_s;
         }
 
         if (change.kind == Change::Delete) {
@@ -525,7 +531,10 @@ int ClientDataSet::execute()
     return affected;
 }
 
-int ClientDataSet::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int ClientDataSet::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
 
 int ClientDataSet::columnCount(const QModelIndex &parent) const
 {
