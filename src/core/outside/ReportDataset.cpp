@@ -4,7 +4,10 @@
 
 namespace zivo::outside {
 
-int ReportDataset::columnCount() const { return model ? model->columnCount() : 0; }
+int ReportDataset::columnCount() const
+{
+    return model ? model->columnCount() : 0;
+}
 
 int ReportDataset::rowCount() const
 {
@@ -20,7 +23,8 @@ QStringList ReportDataset::fields() const
     QStringList result;
     for (int c = 0; c < columnCount(); ++c) {
         const QString field = model->headerData(c, Qt::Horizontal, Qt::UserRole).toString();
-        result << (field.isEmpty() ? model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() : field);
+        result << (field.isEmpty() ? model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()
+                                   : field);
     }
     return result;
 }

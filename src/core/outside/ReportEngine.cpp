@@ -10,8 +10,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
-
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -26,8 +26,15 @@ const QStringList kCompanyDatasets = {u"OtherDanJuNameComp"_s, u"公司信息"_s
 
 // Rows looked at to guess a column's type and width.
 constexpr int kSampleRows = 500;
-// Portrait A4 between the default margins.
-constexpr double kPortraitWidthMm = 180;
+// How much the automatic layout may widen its columns to fill the paper.
+constexpr double kMaxWiden = 3.0;
+
+double usableWidth(const ReportPage &page)
+{
+    const QSizeF paper = QPageSize(page.size).size(QPageSize::Millimeter);
+    const double width = page.orientation == QPageLayout::Landscape ? paper.height() : paper.width();
+    return width - page.margins.left() - page.margins.right();
+}
 
 bool containsAny(const QString &text, const QStringList &parts)
 {
@@ -42,8 +49,8 @@ bool isOneOf(const QString &field, const QStringList &names)
 // A sum of unit prices, rates or line numbers means nothing.
 bool summable(const QString &field, const QString &title)
 {
-    return !containsAny(title, {u"单价"_s, u"价格"_s, u"率"_s, u"序号"_s, u"行号"_s})
-           && !isOneOf(field, {u"jj"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"xh"_s, u"id"_s});
+    return !containsAny(title, {u"单价"_s, u"价格"_s, u"率"_s, u"序号"_s, u"行号"_s}) &&
+           !isOneOf(field, {u"jj"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"xh"_s, u"id"_s});
 }
 
 // Printed width in units of a Latin letter: a Chinese character takes two.
@@ -136,8 +143,9 @@ QString ReportEngine::layoutPath(const QString &reportDir, const QString &code, 
     return layoutPath(reportDir, withPrices ? code : code + u"01"_s);
 }
 
-ReportLayout ReportEngine::layoutFor(const QString &reportDir, const QString &code, const ReportDatasets &datasets,
-                                     const LayoutOptions &options, QString *error)
+ReportLayout ReportEngine::layoutFor(const QString &reportDir, const QString &code,
+                                     const ReportDatasets &datasets, const LayoutOptions &options,
+                                     QString *error)
 {
     QStringList problems;
     auto tryLoad = [&](const QString &path, ReportLayout *layout) {
@@ -157,16 +165,16 @@ ReportLayout ReportEngine::layoutFor(const QString &reportDir, const QString &co
         found = tryLoad(layoutPath(reportDir, code), &layout);
         stripPrices = found;
     }
-    if (!found) {
-        layout = automaticLayout(datasets, options.caption.isEmpty() ? code : options.caption);
-        stripPrices = !options.withPrices;
-    }
+    if (!found)
+        layout =
+            automaticLayout(datasets, options.caption.isEmpty() ? code : options.caption, options.withPrices);
     if (error)
         *error = problems.join(u'\n');
     return stripPrices ? withoutPrices(layout) : layout;
 }
 
-ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const QString &title)
+ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const QString &title,
+                                           bool withPrices)
 {
     ReportLayout layout;
     layout.title = title;
@@ -187,18 +195,28 @@ ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const
         const QStringList fields = header->fields();
         const QStringList titles = header->titles();
         for (int c = 0; c < fields.size(); ++c)
-            layout.headerFields.append({titles.at(c).isEmpty() ? fields.at(c) : titles.at(c),
-                                        u'[' + fields.at(c) + u']'});
+            layout.headerFields.append(
+                {titles.at(c).isEmpty() ? fields.at(c) : titles.at(c), u'[' + fields.at(c) + u']'});
     } else if (table) {
         layout.headerDataset = table->name;
     }
 
+    if (!withPrices)
+        layout = withoutPrices(layout);
+
     double width = 0;
     for (const auto &c : std::as_const(layout.columns))
         width += c.width;
-    if (width > kPortraitWidthMm) {
+    if (width > usableWidth(layout.page)) {
         layout.page.orientation = QPageLayout::Landscape;
         layout.headerPerLine = 4;
+    }
+    // A narrow table is widened towards the paper's width, as far as it still looks like a table.
+    const double usable = usableWidth(layout.page);
+    if (width > 0 && width < usable) {
+        const double factor = std::min(usable / width, kMaxWiden);
+        for (auto &c : layout.columns)
+            c.width = std::floor(c.width * factor * 2) / 2;
     }
     return layout;
 }
@@ -217,9 +235,9 @@ ReportColumn ReportEngine::automaticColumn(const ReportDataset &dataset, const Q
 
 bool ReportEngine::isPriceField(const QString &field, const QString &title)
 {
-    return containsAny(title, {u"单价"_s, u"价格"_s, u"金额"_s})
-           || isOneOf(field, {u"jj"_s, u"je"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"hjje"_s,
-                              u"jejs"_s, u"djejs"_s});
+    return containsAny(title, {u"单价"_s, u"价格"_s, u"金额"_s}) ||
+           isOneOf(field, {u"jj"_s, u"je"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"hjje"_s,
+                           u"jejs"_s, u"djejs"_s});
 }
 
 ReportLayout ReportEngine::withoutPrices(ReportLayout layout)
@@ -234,8 +252,8 @@ ReportLayout ReportEngine::withoutPrices(ReportLayout layout)
     return layout;
 }
 
-bool ReportEngine::print(const ReportLayout &layout, const ReportDatasets &datasets, const PrintTarget &target,
-                         QString *error, bool *cancelled)
+bool ReportEngine::print(const ReportLayout &layout, const ReportDatasets &datasets,
+                         const PrintTarget &target, QString *error, bool *cancelled)
 {
     if (cancelled)
         *cancelled = false;
@@ -272,8 +290,8 @@ bool ReportEngine::print(const ReportLayout &layout, const ReportDatasets &datas
     return true;
 }
 
-bool ReportEngine::renderToPdf(const ReportLayout &layout, const ReportDatasets &datasets, const QString &path,
-                               QString *error, int *pageCount)
+bool ReportEngine::renderToPdf(const ReportLayout &layout, const ReportDatasets &datasets,
+                               const QString &path, QString *error, int *pageCount)
 {
     const QString name = QDir::toNativeSeparators(path);
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -40,8 +40,9 @@ public:
     //  - when there is no such file, the automatic layout (without price columns for the copy
     //    without prices), so every print item works on a new installation.
     // A file that cannot be read is passed over like a missing one, and *error tells why.
-    static ReportLayout layoutFor(const QString &reportDir, const QString &code, const ReportDatasets &datasets,
-                                  const LayoutOptions &options = {}, QString *error = nullptr);
+    static ReportLayout layoutFor(const QString &reportDir, const QString &code,
+                                  const ReportDatasets &datasets, const LayoutOptions &options = {},
+                                  QString *error = nullptr);
 
     // The layout made from the datasets:
     //  - table: "Main", else "TOP", else the first dataset that is not a party or company record
@@ -50,8 +51,10 @@ public:
     //    rates and line numbers), dates as yyyy-MM-dd;
     //  - header fields: every column of "TOP" when the table is "Main";
     //  - company line: the company name (field comp) of "OtherDanJuNameComp" or "公司信息";
-    //  - landscape paper when the columns need it.
-    static ReportLayout automaticLayout(const ReportDatasets &datasets, const QString &title);
+    //  - landscape paper when the columns need it;
+    //  - without price columns and header fields when withPrices is false (see withoutPrices()).
+    static ReportLayout automaticLayout(const ReportDatasets &datasets, const QString &title,
+                                        bool withPrices = true);
     // One table column of a field as the automatic layout makes it.
     static ReportColumn automaticColumn(const ReportDataset &dataset, const QString &field);
 

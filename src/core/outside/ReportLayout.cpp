@@ -149,15 +149,27 @@ public:
     }
 };
 
-QString indexed(const QString &path, qsizetype i) { return path + u'[' + QString::number(i) + u']'; }
+QString indexed(const QString &path, qsizetype i)
+{
+    return path + u'[' + QString::number(i) + u']';
+}
 
 } // namespace
 
-QString ReportLayout::defaultFooter() { return u"第 %[Page] 页 共 %[Pages] 页"_s; }
+QString ReportLayout::defaultFooter()
+{
+    return u"第 %[Page] 页 共 %[Pages] 页"_s;
+}
 
-QString ReportLayout::defaultSumLabel() { return u"合计"_s; }
+QString ReportLayout::defaultSumLabel()
+{
+    return u"合计"_s;
+}
 
-QString ReportLayout::fileExtension() { return u".rls"_s; }
+QString ReportLayout::fileExtension()
+{
+    return u".rls"_s;
+}
 
 QJsonObject ReportLayout::toJson() const
 {
@@ -264,8 +276,7 @@ bool ReportLayout::fromJson(const QJsonObject &o, QString *error)
             r.fail(path, u"field"_s, u"不能为空"_s);
         column.title = r.text(c, path, u"title"_s, column.field);
         column.width = r.number(c, path, u"width"_s, 0, 0, 2000);
-        column.alignment =
-            r.choice(c, path, u"align"_s, Qt::AlignLeft, kAlignments, &NamedAlignment::flag);
+        column.alignment = r.choice(c, path, u"align"_s, Qt::AlignLeft, kAlignments, &NamedAlignment::flag);
         column.decimals = r.integer(c, path, u"decimals"_s, -1, -1, 10);
         column.dateFormat = r.text(c, path, u"date"_s, {});
         column.sum = r.boolean(c, path, u"sum"_s, false);

@@ -2,9 +2,12 @@
 
 // Report layout files ("Report/<code>.rls", "<code>01.rls" for the copy without prices).
 //
-// A layout file is one JSON object in UTF-8. Every key is optional except "format"; a missing key
-// takes the default shown. Lengths are millimetres, font sizes points. Unknown keys are ignored, so
-// a later version may add keys without breaking older copies of the program.
+// A layout file is one JSON object in UTF-8. Every key is optional except "format". A missing key
+// takes its default: the values shown below for version, page, fontSize, title.fontSize, perLine,
+// sumLabel and footer; for a column width 0, align "left", decimals -1, no date format and no sum;
+// empty for the other texts and lists. Lengths are millimetres, font sizes points. Keys may come
+// in any order (the program writes them sorted); unknown keys are ignored, so a later version may
+// add keys without breaking older copies of the program.
 //
 //   {
 //     "format": "zivo-report-layout",        fixed; tells a layout file from any other JSON

@@ -6,7 +6,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QTextOption>
-
 #include <algorithm>
 #include <functional>
 
@@ -119,7 +118,8 @@ private:
             return line;
         if (!text.contains(u'\n') && m_p.fontMetrics().horizontalAdvance(text) <= width)
             return line;
-        const QRectF r = m_p.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7), text, wrapping(Qt::AlignLeft));
+        const QRectF r =
+            m_p.boundingRect(QRectF(0, 0, std::max(width, 1.0), 1e7), text, wrapping(Qt::AlignLeft));
         return std::max(line, r.height());
     }
 
@@ -169,8 +169,10 @@ private:
         m_p.setFont(m_body);
         const double line = m_p.fontMetrics().height();
 
-        m_companyHeight = m_layout.company.isEmpty() ? 0 : textHeight(m_bold, expand(m_layout.company), m_width);
-        m_titleHeight = m_layout.title.isEmpty() ? 0 : textHeight(m_titleFont, expand(m_layout.title), m_width);
+        m_companyHeight =
+            m_layout.company.isEmpty() ? 0 : textHeight(m_bold, expand(m_layout.company), m_width);
+        m_titleHeight =
+            m_layout.title.isEmpty() ? 0 : textHeight(m_titleFont, expand(m_layout.title), m_width);
 
         const int perLine = std::max(1, m_layout.headerPerLine);
         const double fieldWidth = m_width / perLine;
@@ -286,8 +288,8 @@ private:
             if (titles)
                 m_p.fillRect(cell, QColor(235, 235, 235));
             m_p.drawRect(cell);
-            const QRectF inner = cell.adjusted(mmX(kCellPadXMm), mmY(kCellPadYMm), -mmX(kCellPadXMm),
-                                               -mmY(kCellPadYMm));
+            const QRectF inner =
+                cell.adjusted(mmX(kCellPadXMm), mmY(kCellPadYMm), -mmX(kCellPadXMm), -mmY(kCellPadYMm));
             drawText(font, inner, text(c), titles ? Qt::AlignHCenter : m_layout.columns.at(c).alignment);
             x += w;
         }
@@ -331,17 +333,20 @@ private:
             y += gap;
 
         if (!m_layout.columns.isEmpty()) {
-            paintRow(y, m_tableHeadHeight, m_bold, [this](int c) { return columnTitle(c); }, true);
+            paintRow(
+                y, m_tableHeadHeight, m_bold, [this](int c) { return columnTitle(c); }, true);
             y += m_tableHeadHeight;
             for (int row = rows.first; row < rows.end; ++row) {
                 const double h = m_rowHeights.at(row);
-                paintRow(y, h, m_body, [this, row](int c) { return cellText(row, c); }, false);
+                paintRow(
+                    y, h, m_body, [this, row](int c) { return cellText(row, c); }, false);
                 y += h;
             }
         }
         if (rows.last) {
             if (m_hasSums) {
-                paintRow(y, m_sumHeight, m_bold, [this](int c) { return m_sumTexts.at(c); }, false);
+                paintRow(
+                    y, m_sumHeight, m_bold, [this](int c) { return m_sumTexts.at(c); }, false);
                 y += m_sumHeight;
             }
             if (m_summaryHeight > 0) {
@@ -396,8 +401,7 @@ private:
 
 ReportRenderer::ReportRenderer(const ReportLayout &layout, const ReportDatasets &datasets)
     : m_layout(layout), m_datasets(datasets)
-{
-}
+{}
 
 QPageLayout ReportRenderer::pageLayout(const ReportLayout &layout)
 {

@@ -4,7 +4,6 @@
 #include "ReportLayout.h"
 
 #include <QPageLayout>
-
 #include <functional>
 
 class QPagedPaintDevice;

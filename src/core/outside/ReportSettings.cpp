@@ -23,7 +23,8 @@ QString ReportSettings::pdfTargetFrom(const QString &serverConfigPath)
     const QString file = ini.value(u"Print/PdfFile"_s).toString().trimmed();
     if (file.isEmpty())
         return {};
-    return QDir::cleanPath(QFileInfo(serverConfigPath).absoluteDir().absoluteFilePath(QDir::fromNativeSeparators(file)));
+    return QDir::cleanPath(
+        QFileInfo(serverConfigPath).absoluteDir().absoluteFilePath(QDir::fromNativeSeparators(file)));
 }
 
 } // namespace zivo::outside
