@@ -1,6 +1,7 @@
 #include "AppServer.h"
 
 #include "core/common/Clock.h"
+#include "core/common/Numbering.h"
 #include "database/Database.h"
 #include "database/SchemaDef.h"
 
@@ -322,22 +323,9 @@ void AppServer::CheckBM(const QString &featureCode, QString &R)
 
 void AppServer::HPCheckBM(QString &R)
 {
-    const QString prefix = u"HP"_s + Clock::today().toString(u"yy");
-    // The serials are compared as numbers: past 99999 they grow longer and no longer sort as text.
-    qlonglong largest = 0;
-    const QString pattern = prefix + u"%"_s;
-    for (const QVariantList &row : m_db.rows(u"SELECT bm FROM wwl_main WHERE bm LIKE ?"_s, {pattern})) {
-        const QString code = row.value(0).toString().trimmed();
-        if (!code.startsWith(prefix))
-            continue;
-        const QString serial = code.mid(prefix.size());
-        if (serial.isEmpty() || serial.size() > 18)
-            continue;
-        if (!std::all_of(serial.begin(), serial.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-            continue;
-        largest = std::max(largest, serial.toLongLong());
-    }
-    R = prefix + QString::number(largest + 1).rightJustified(5, u'0');
+    // One numbering rule for the whole program: the goods code comes from the common routine.
+    R = Numbering::nextInSequence(m_db, u"wwl_main"_s, u"bm"_s, Numbering::goodsCodePrefix(),
+                                  Numbering::goodsCodeDigits);
 }
 
 void AppServer::GetAllTables(QStringList &V)
