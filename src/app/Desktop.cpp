@@ -5,9 +5,11 @@
 #include "core/common/HomeDatabase.h"
 #include "core/common/Prompter.h"
 #include "core/database/Tfm_data.h"
+#include "ui/app/FunctionRegistry.h"
 #include "ui/app/TFmLoginImage.h"
 #include "ui/app/TWFMlogin.h"
 #include "ui/app/TWFmmain.h"
+#include "ui/common/WaitPopup.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -17,8 +19,17 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::app {
 
+namespace {
+// The wait popup serves the whole desktop session and goes before the application does.
+struct WaitPopupSession {
+    WaitPopupSession() { ui::WaitPopup::install(); }
+    ~WaitPopupSession() { ui::WaitPopup::uninstall(); }
+};
+} // namespace
+
 int runDesktop(const Home &home)
 {
+    const WaitPopupSession waitPopup;
     QPointer<ui::TFmLoginImage> splash = new ui::TFmLoginImage(home.imagesDir());
     splash->show();
     splash->repaint();
@@ -41,7 +52,10 @@ int runDesktop(const Home &home)
         LoginService service(data.database(), data.appServer(), home);
         ui::TWFMlogin login(service, home.imagesDir());
         if (login.prepare() && login.exec() == QDialog::Accepted) {
-            ui::TWFmmain main(home.databaseUrl().isSqlite() ? home.databaseUrl().path : home.databaseUrl().toString());
+            // Registers every window and every named look-up before the first one is asked for.
+            ui::FunctionRegistry::windowClasses();
+            ui::TWFmmain main(home.databaseUrl().isSqlite() ? home.databaseUrl().path
+                                                            : home.databaseUrl().toString());
             main.showMaximized();
             code = QApplication::exec();
         }

@@ -1,0 +1,366 @@
+#include "FilterCondition.h"
+
+#include "database/Dialect.h"
+
+#include <QDateTime>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::gridtools {
+
+namespace {
+
+// The blanks a trimmed text loses, the same in memory and in SQL.
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end && isBlank(text.at(start)))
+        ++start;
+    while (end > start && isBlank(text.at(end - 1)))
+        --end;
+    return text.mid(start, end - start);
+}
+
+std::optional<QDateTime> parseMoment(const QString &value)
+{
+    const QString text = value.trimmed();
+    static const QStringList stampFormats{
+        u"yyyy-MM-dd HH:mm:ss"_s, u"yyyy-MM-dd H:mm:ss"_s, u"yyyy-MM-dd HH:mm"_s, u"yyyy-MM-ddTHH:mm:ss"_s,
+        u"yyyy/M/d H:mm:ss"_s,    u"yyyy-M-d H:mm:ss"_s,   u"yyyy/M/d H:mm"_s};
+    for (const QString &format : stampFormats) {
+        const QDateTime at = QDateTime::fromString(text, format);
+        if (at.isValid())
+            return at;
+    }
+    static const QStringList dateFormats{u"yyyy-MM-dd"_s, u"yyyy-M-d"_s, u"yyyy/M/d"_s, u"yyyy.M.d"_s,
+                                         u"yyyyMMdd"_s};
+    for (const QString &format : dateFormats) {
+        const QDate date = QDate::fromString(text, format);
+        if (date.isValid())
+            return QDateTime(date, QTime(0, 0));
+    }
+    return std::nullopt;
+}
+
+// The value a comparison operator compares against, as the column's kind wants it; none when the
+// value does not convert.
+std::optional<QVariant> comparand(ColumnKind kind, const QString &value)
+{
+    switch (kind) {
+    case ColumnKind::Integer: {
+        bool ok = false;
+        const qlonglong n = value.trimmed().toLongLong(&ok);
+        if (!ok)
+            return std::nullopt;
+        return QVariant(n);
+    }
+    case ColumnKind::Bool:
+        return QVariant(qlonglong(value.trimmed() == u"是"_s ? 1 : 0));
+    case ColumnKind::Date:
+    case ColumnKind::Stamp: {
+        const auto at = parseMoment(value);
+        if (!at)
+            return std::nullopt;
+        return QVariant(kind == ColumnKind::Date ? at->date().toString(u"yyyy-MM-dd")
+                                                 : at->toString(u"yyyy-MM-dd HH:mm:ss"));
+    }
+    case ColumnKind::Number:
+    case ColumnKind::Text:
+        break;
+    }
+    return QVariant(value);
+}
+
+bool isComparison(FilterCondition::Operator op)
+{
+    return op <= FilterCondition::LessOrEqual;
+}
+
+bool outcome(FilterCondition::Operator op, int order)
+{
+    switch (op) {
+    case FilterCondition::Equal:
+        return order == 0;
+    case FilterCondition::NotEqual:
+        return order != 0;
+    case FilterCondition::Greater:
+        return order > 0;
+    case FilterCondition::GreaterOrEqual:
+        return order >= 0;
+    case FilterCondition::Less:
+        return order < 0;
+    case FilterCondition::LessOrEqual:
+        return order <= 0;
+    default:
+        return false;
+    }
+}
+
+QString sqlOperator(FilterCondition::Operator op)
+{
+    static const QStringList ops{u"="_s, u"<>"_s, u">"_s, u">="_s, u"<"_s, u"<="_s};
+    return ops.value(int(op));
+}
+
+qlonglong integerOf(const QVariant &value, const QString &text)
+{
+    if (value.isNull() || !value.isValid())
+        return 0; // an empty integer field reads as 0
+    bool ok = false;
+    const qlonglong n = value.toLongLong(&ok);
+    if (ok)
+        return n;
+    const qlonglong fromText = text.trimmed().toLongLong(&ok);
+    return ok ? fromText : 0;
+}
+
+// A GLOB pattern that matches the text literally: SQLite's LIKE ignores the case of ASCII letters,
+// and these operators count letter case.
+QString globLiteral(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'[') {
+            out += u'[';
+            out += c;
+            out += u']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+const QString never = u"1 = 0"_s;
+
+SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColumn> &columns,
+                          db::Engine engine)
+{
+    const int index = columnIndex(columns, condition.field);
+    if (index < 0)
+        return {never, {}};
+    const GridColumn &column = columns.at(index);
+    const bool pg = engine == db::Engine::Postgres;
+    const QString text = sqlFieldText(column, engine);
+
+    if (isComparison(condition.op)) {
+        const auto against = comparand(column.kind, condition.value);
+        if (!against)
+            return {never, {}};
+        const QString op = sqlOperator(condition.op);
+        switch (column.kind) {
+        case ColumnKind::Integer:
+            return {u"COALESCE(CAST("_s + column.sqlReference() + u" AS BIGINT), 0) "_s + op + u" ?"_s,
+                    {*against}};
+        case ColumnKind::Bool:
+            return {sqlFlagValue(column) + u" "_s + op + u" ?"_s, {*against}};
+        case ColumnKind::Date:
+        case ColumnKind::Stamp:
+            return {u"("_s + text + (pg ? u") COLLATE \"C\" "_s : u") "_s) + op + u" ?"_s, {*against}};
+        case ColumnKind::Number:
+        case ColumnKind::Text:
+            break;
+        }
+        const QString trimmed = pg ? u"btrim("_s + text + u", chr(32) || chr(9) || chr(10) || chr(13))"_s
+                                   : u"trim("_s + text + u", char(32, 9, 10, 13))"_s;
+        return {u"("_s + trimmed + (pg ? u") COLLATE \"C\" "_s : u") "_s) + op + u" ?"_s, {*against}};
+    }
+
+    const bool negated = condition.op == FilterCondition::NotStartsWith ||
+                         condition.op == FilterCondition::NotEndsWith ||
+                         condition.op == FilterCondition::NotContains;
+    QString pattern;
+    QString test;
+    if (pg) {
+        // PostgreSQL's LIKE counts letter case.
+        const QString contains = db::likeContains(condition.value);
+        switch (condition.op) {
+        case FilterCondition::StartsWith:
+        case FilterCondition::NotStartsWith:
+            pattern = db::likeStartsWith(condition.value);
+            break;
+        case FilterCondition::EndsWith:
+        case FilterCondition::NotEndsWith:
+            pattern = contains.chopped(1);
+            break;
+        default:
+            pattern = contains;
+            break;
+        }
+        test = text + u" LIKE ? ESCAPE '\\'"_s;
+    } else {
+        const QString literal = globLiteral(condition.value);
+        switch (condition.op) {
+        case FilterCondition::StartsWith:
+        case FilterCondition::NotStartsWith:
+            pattern = literal + u"*"_s;
+            break;
+        case FilterCondition::EndsWith:
+        case FilterCondition::NotEndsWith:
+            pattern = u"*"_s + literal;
+            break;
+        default:
+            pattern = u"*"_s + literal + u"*"_s;
+            break;
+        }
+        test = text + u" GLOB ?"_s;
+    }
+    return {negated ? u"NOT ("_s + test + u")"_s : test, {pattern}};
+}
+
+} // namespace
+
+QStringList FilterCondition::linkWords()
+{
+    return {u"并且"_s, u"或者"_s};
+}
+
+QStringList FilterCondition::operatorNames()
+{
+    return {u"等于"_s, u"不等于"_s,     u"大于"_s, u"大于或等于"_s, u"小于"_s, u"小于或等于"_s,
+            u"始于"_s, u"并非起始于"_s, u"止于"_s, u"并非结束于"_s, u"包含"_s, u"不包含"_s};
+}
+
+bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue, const QString &text) const
+{
+    if (isComparison(op)) {
+        const auto against = comparand(column.kind, value);
+        if (!against)
+            return false;
+        switch (column.kind) {
+        case ColumnKind::Integer: {
+            const qlonglong field = integerOf(fieldValue, text);
+            const qlonglong v = against->toLongLong();
+            return outcome(op, field < v ? -1 : (field > v ? 1 : 0));
+        }
+        case ColumnKind::Bool: {
+            const qlonglong field = flagValue(fieldValue) ? 1 : 0;
+            const qlonglong v = against->toLongLong();
+            return outcome(op, field < v ? -1 : (field > v ? 1 : 0));
+        }
+        case ColumnKind::Date:
+        case ColumnKind::Stamp:
+            return outcome(op, QString::compare(text, against->toString(), Qt::CaseSensitive));
+        case ColumnKind::Number:
+        case ColumnKind::Text:
+            break;
+        }
+        return outcome(op, QString::compare(trimBlanks(text), against->toString(), Qt::CaseSensitive));
+    }
+    // An empty value is found in every text, an empty field's included.
+    const bool empty = value.isEmpty();
+    switch (op) {
+    case StartsWith:
+        return empty || text.startsWith(value, Qt::CaseSensitive);
+    case NotStartsWith:
+        return !(empty || text.startsWith(value, Qt::CaseSensitive));
+    case EndsWith:
+        return empty || text.endsWith(value, Qt::CaseSensitive);
+    case NotEndsWith:
+        return !(empty || text.endsWith(value, Qt::CaseSensitive));
+    case Contains:
+        return empty || text.contains(value, Qt::CaseSensitive);
+    case NotContains:
+        return !(empty || text.contains(value, Qt::CaseSensitive));
+    default:
+        return false;
+    }
+}
+
+QString FilterCondition::displayLine(bool first, const QString &fieldLabel) const
+{
+    QString line;
+    if (!first)
+        line = linkWords().value(int(link)) + u" "_s;
+    return line + fieldLabel + u" "_s + operatorNames().value(int(op)) + u" "_s + value + u" ;"_s;
+}
+
+bool FilterCondition::accepts(const QList<FilterCondition> &conditions, const std::function<bool(int)> &holds)
+{
+    if (conditions.isEmpty())
+        return true;
+    bool result = holds(0);
+    for (int i = 1; i < conditions.size(); ++i) {
+        if (conditions.at(i).link == And && !result)
+            return false;
+        if (conditions.at(i).link == Or && result)
+            return true;
+        result = holds(i);
+    }
+    return result;
+}
+
+bool FilterCondition::acceptsRow(const QList<FilterCondition> &conditions, const QList<GridColumn> &columns,
+                                 const std::function<QVariant(int)> &value,
+                                 const std::function<QString(int)> &text)
+{
+    return accepts(conditions, [&](int i) {
+        const FilterCondition &c = conditions.at(i);
+        const int column = columnIndex(columns, c.field);
+        if (column < 0)
+            return false;
+        return c.holds(columns.at(column), value(column), text(column));
+    });
+}
+
+SqlCondition FilterCondition::toSql(const QList<FilterCondition> &conditions,
+                                    const QList<GridColumn> &columns, db::Engine engine)
+{
+    if (conditions.isEmpty())
+        return {};
+    // From the last condition back: each one joins the rest by the link of the one after it.
+    SqlCondition rest = conditionSql(conditions.last(), columns, engine);
+    for (qsizetype i = conditions.size() - 2; i >= 0; --i) {
+        const SqlCondition own = conditionSql(conditions.at(i), columns, engine);
+        const QString link = conditions.at(i + 1).link == And ? u" AND "_s : u" OR "_s;
+        rest.sql = u"("_s + own.sql + u")"_s + link + u"("_s + rest.sql + u")"_s;
+        rest.values = own.values + rest.values;
+    }
+    return rest;
+}
+
+QString FilterCondition::toText(const QList<FilterCondition> &conditions)
+{
+    QStringList lines;
+    for (const FilterCondition &c : conditions)
+        lines << QString::number(int(c.link)) + u";"_s + c.field + u";"_s + QString::number(int(c.op)) +
+                     u";"_s + c.value + u";"_s;
+    return lines.join(u"\n"_s);
+}
+
+QList<FilterCondition> FilterCondition::fromText(const QString &text)
+{
+    QList<FilterCondition> result;
+    for (QString line : text.split(u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const qsizetype a = line.indexOf(u';');
+        const qsizetype b = a < 0 ? -1 : line.indexOf(u';', a + 1);
+        const qsizetype c = b < 0 ? -1 : line.indexOf(u';', b + 1);
+        if (c < 0 || !line.endsWith(u';'))
+            continue;
+        bool linkOk = false;
+        bool opOk = false;
+        const int link = line.left(a).toInt(&linkOk);
+        const int op = line.mid(b + 1, c - b - 1).toInt(&opOk);
+        if (!linkOk || !opOk || link < 0 || link > 1 || op < 0 || op > NotContains)
+            continue;
+        FilterCondition condition;
+        condition.link = Link(link);
+        condition.field = line.mid(a + 1, b - a - 1);
+        condition.op = Operator(op);
+        condition.value = line.mid(c + 1, line.size() - c - 2);
+        result << condition;
+    }
+    return result;
+}
+
+} // namespace zivo::gridtools

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "GridQuery.h"
+#include "GridSource.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QMap>
+
+namespace zivo::db {
+class Database;
+}
+
+namespace zivo::gridtools {
+
+// The rows of a query, read from the database a page at a time as the view reaches them. The row
+// count and the footer figures come from the database (COUNT, SUM over the same WHERE), sorting is
+// an ORDER BY, the custom filter and the find dialog run as SQL, so a result of a hundred thousand
+// rows shows as quickly as one of a hundred. Read-only.
+class SqlTableSource : public QAbstractTableModel, public GridSource
+{
+    Q_OBJECT
+
+public:
+    // Window: every row counts from the start and pages load as they are looked at, so the
+    // scroll bar spans the whole result. Incremental: the row count grows a page at a time as the
+    // view asks for more (canFetchMore / fetchMore).
+    enum class Fetch { Window, Incremental };
+
+    SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent = nullptr);
+    ~SqlTableSource() override;
+
+    const GridQuery &query() const { return m_query; }
+    // Runs the query again: counts, drops the loaded pages and the rows taken out of the result.
+    void refresh();
+
+    void setFetchMode(Fetch mode);
+    Fetch fetchMode() const { return m_fetch; }
+    void setPageSize(int rows);
+    int pageSize() const { return m_pageSize; }
+    // Pages read from the database since the last refresh, and pages held now.
+    int pageReads() const { return m_pageReads; }
+    int pagesHeld() const { return int(m_pages.size()); }
+
+    // QAbstractItemModel
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+    // ORDER BY the column (nulls first when ascending); the rows are read again.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return m_sortColumn; }
+
+    // GridSource
+    QAbstractItemModel *model() override { return this; }
+    const QList<GridColumn> &columns() const override { return m_query.columns; }
+    void setColumnTitle(int column, const QString &title) override;
+    int totalRows() override;
+    QVariant value(int row, int column) override;
+    QString text(int row, int column) override;
+    QVariant aggregate(int column, Aggregate aggregate) override;
+    void setFilter(const FilterConditions &conditions) override;
+    FilterConditions filter() const override { return m_filter; }
+    int find(int column, const FindOptions &options, int fromRow) override;
+    void removeFromResult(const QList<int> &rows) override;
+    bool forEachRow(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit) override;
+    QString errorString() const override { return m_error; }
+
+private:
+    struct Statement {
+        QString sql;
+        QVariantList values;
+    };
+    Statement whereClause() const;
+    // ORDER BY of the title click and the query's own order; reversed, the same rows backwards
+    // (empty when the order cannot be turned round).
+    QString orderClause(bool reversed = false) const;
+    int rowPosition(int row) const; // row of the grid -> row of the query
+    int gridRow(int position) const;
+    const QVariantList *rowAt(int row) const;
+    void loadPage(int page) const;
+    void count();
+    void computeFigures();
+
+    db::Database &m_db;
+    GridQuery m_query;
+    FilterConditions m_filter;
+    Fetch m_fetch = Fetch::Window;
+    int m_pageSize = 200;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+
+    int m_queryRows = 0;               // rows the query selects
+    int m_shown = 0;                   // rows offered so far in incremental mode
+    QMap<int, QVariantList> m_removed; // query row -> its values, taken out of the result
+
+    mutable QHash<int, QList<QVariantList>> m_pages;
+    mutable QList<int> m_recent; // pages, most recently used last
+    mutable int m_pageReads = 0;
+    mutable QString m_error;
+
+    bool m_figuresValid = false;
+    QList<QVariant> m_sums; // per column; null for columns that are not numbers
+    QList<qlonglong> m_counts;
+};
+
+} // namespace zivo::gridtools

@@ -1,0 +1,190 @@
+#pragma once
+
+#include "core/gridtools/GridExport.h"
+#include "core/gridtools/GridLayout.h"
+#include "core/gridtools/GridQuery.h"
+#include "core/gridtools/GridSource.h"
+#include "core/outside/ReportLayout.h"
+
+#include <QHash>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QMenu;
+class QTableView;
+class QTimer;
+
+namespace zivo::db {
+class Database;
+}
+
+namespace zivo::gridtools {
+class ModelSource;
+class SqlTableSource;
+} // namespace zivo::gridtools
+
+namespace zivo::ui {
+
+class GridDelegate;
+class GridFooter;
+class GridFrozenView;
+
+// The grid of every report and document window: a table with fixed row heights, a footer row
+// aligned to the columns, sorting by a click on a column title, a pop-up menu with the grid tools
+// (clipboard, best width, column settings, find, custom filter, save as, grid print) and a layout
+// kept in the home's config.Ini per window and grid.
+//
+// A report window shows a query:
+//     grid->setObjectName(u"DBGridEh1"_s);              // the grid's name in config.Ini
+//     grid->showQuery(db, {u"wwl_kc"_s, where, values, u"bm"_s, columns});
+//     grid->setFooter(u"bm"_s, gridtools::FooterType::Text, u"记录数:"_s);
+//     grid->setFooter(u"kushl"_s, gridtools::FooterType::Sum);
+// A document window shows its lines held in memory:
+//     grid->showModel(linesModel, columns);
+// The window's objectName and windowTitle name the layout section and the print and export title
+// unless setLayoutKey() and setTitle() say otherwise. Columns flagged as prices or amounts (or
+// named like the program's price and amount fields) are hidden when the current rights refuse them.
+class DataGrid : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The entries of the pop-up menu, in menu order.
+    enum class Tool { Copy, Cut, Delete, SelectAll, Print, FitWidths, Settings, Find, Filter, SaveSelection };
+    // The full column settings dialog of the report grids, or the reduced one of the document windows.
+    enum class SettingsForm { Full, Reduced };
+
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    // Shows the rows of a query, read a page at a time. The grid owns the source.
+    gridtools::SqlTableSource *showQuery(db::Database &db, const gridtools::GridQuery &query);
+    // Shows a model held in memory (not owned); columns describe its columns (see ModelSource).
+    gridtools::ModelSource *showModel(QAbstractItemModel *model,
+                                      const QList<gridtools::GridColumn> &columns = {});
+    gridtools::GridSource *source() const { return m_source; }
+    // The dataset name of the custom filter's key; the grid's objectName when not set.
+    void setDatasetName(const QString &name) { m_datasetName = name; }
+    QString datasetName() const;
+
+    // Window and grid names of the layout in config.Ini; by default the window's and the grid's
+    // objectName, read when the grid is first shown.
+    void setLayoutKey(const QString &windowName, const QString &gridName = {});
+    QString windowName() const;
+    QString gridName() const;
+    // Title of grid print and proposed export file name; the window's title when not set.
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const;
+
+    // Defaults the window gives; a stored layout applies over them when the grid is shown.
+    void setFooter(const QString &field, gridtools::FooterType type, const QString &text = {},
+                   const QString &sourceField = {});
+    void setFooterVisible(bool visible);
+    void setColumnReadOnly(const QString &field, bool readOnly);
+    void setSettingsForm(SettingsForm form) { m_settingsForm = form; }
+    SettingsForm settingsForm() const { return m_settingsForm; }
+    // Whether "剪切" and "删除" may take rows out of the result shown (never out of the tables).
+    void setRowRemovalAllowed(bool allowed) { m_rowRemoval = allowed; }
+    // Text colour of a row (invalid: the default), e.g. red for voided documents.
+    void setRowTextColor(const std::function<QColor(int row)> &color);
+    void setFooterColor(const QColor &color);
+
+    // The layout as the grid shows it, columns in display order.
+    gridtools::GridLayout currentLayout() const { return m_layout; }
+    void applyLayout(const gridtools::GridLayout &layout);
+    // Reads the stored layout and applies it over the current one; false when none is stored.
+    bool restoreLayout();
+    void saveLayout();
+
+    const gridtools::GridColumn *columnInfo(const QString &field) const;
+    // Whether the column shows: visible in the layout and not hidden by the rights.
+    bool isColumnShown(const QString &field) const;
+    // Visible columns in display order (fields).
+    QStringList shownFields() const;
+    QString footerText(const QString &field) const;
+    int columnWidth(const QString &field) const;
+
+    QTableView *view() const { return m_view; }
+    // Windows may add their own entries.
+    QMenu *popupMenu() const { return m_menu; }
+    QAction *toolAction(Tool tool) const;
+    // Enables the menu entries by the current rights.
+    void updateTools();
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // Rows touched by the selection, ascending; the current row when nothing is selected.
+    QList<int> selectedRows() const;
+
+    // The tools.
+    void copySelection();
+    void cutSelection();
+    void deleteSelection();
+    void selectAllRows();
+    void fitColumnWidths();
+    void editSettings();
+    void findData();
+    void editFilter();
+    // Export with the save dialog (refused without the export right): the whole grid, or the
+    // selected rows ("所选数据另存为").
+    bool exportGrid();
+    bool exportSelection();
+    // Writes the file without asking; false with *error.
+    bool exportTo(const QString &path, gridtools::ExportFormat format, bool selectionOnly,
+                  QString *error = nullptr);
+    // Grid print with preview (refused without the print right).
+    void printPreview();
+    bool printToPdf(const QString &path, QString *error = nullptr);
+    outside::ReportLayout printLayout() const;
+    // A click on a column's title: ascending on the first click, then descending, then ascending.
+    void sortByTitle(int column);
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+    void layoutApplied();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setSource(gridtools::GridSource *source, QObject *owned);
+    gridtools::GridLayout defaultLayout() const;
+    int logicalOf(const QString &field) const;
+    void applyToView();
+    void takeFromView();
+    void scheduleSave();
+    void refreshFooter();
+    void updateFrozen();
+    void placeFrozen();
+    bool exportRows(bool selectionOnly);
+    QList<gridtools::GridExport::Column> exportColumns() const;
+    QString section() const;
+
+    QTableView *m_view = nullptr;
+    GridFrozenView *m_frozen = nullptr;
+    GridFooter *m_footer = nullptr;
+    GridDelegate *m_delegate = nullptr;
+    QMenu *m_menu = nullptr;
+    QHash<int, QAction *> m_tools;
+    QTimer *m_saveTimer = nullptr;
+
+    gridtools::GridSource *m_source = nullptr;
+    QObject *m_owned = nullptr;
+    gridtools::GridLayout m_layout;
+    QString m_windowName;
+    QString m_gridName;
+    QString m_datasetName;
+    QString m_title;
+    QString m_section; // config.Ini section of the layout restored or saved
+    bool m_restored = false;
+    bool m_applying = false;
+    bool m_rowRemoval = true;
+    SettingsForm m_settingsForm = SettingsForm::Full;
+    int m_sortColumn = -1;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+};
+
+} // namespace zivo::ui

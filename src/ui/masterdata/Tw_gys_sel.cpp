@@ -1,0 +1,230 @@
+#include "Tw_gys_sel.h"
+
+#include "Twgongyingshang.h"
+#include "core/common/Clock.h"
+#include "core/common/Prompter.h"
+#include "core/database/Tfm_data.h"
+#include "core/gridtools/SqlTableSource.h"
+#include "ui/app/TWFmmain.h"
+#include "ui/gridtools/DataGrid.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::ui {
+
+using masterdata::PartnerFilter;
+using masterdata::PartnerStore;
+
+namespace {
+
+const QString kNoRows = u"请选择 客户/厂商"_s;
+const QString kChooseField = u"请选择条件"_s;
+// The main menu's entry of the list window.
+const QString kListEntry = u"ZiVoB02"_s;
+
+} // namespace
+
+Tw_gys_sel::Tw_gys_sel(QWidget *parent) : LookupWindow(parent), m_store(Tfm_data::instance().database())
+{
+    setObjectName(u"Tw_gys_sel"_s);
+    setWindowTitle(u"查询"_s);
+
+    auto *kinds = new QGroupBox(this);
+    m_suppliers = new QRadioButton(u"供应商"_s, kinds);
+    m_suppliers->setObjectName(u"suppliersRadio"_s);
+    m_customers = new QRadioButton(u"客户"_s, kinds);
+    m_customers->setObjectName(u"customersRadio"_s);
+    m_both = new QRadioButton(u"供应商/客户"_s, kinds);
+    m_both->setObjectName(u"bothRadio"_s);
+    m_all = new QRadioButton(u"显示全部数据"_s, kinds);
+    m_all->setObjectName(u"allRadio"_s);
+    auto *kindBox = new QHBoxLayout(kinds);
+    auto *group = new QButtonGroup(this);
+    for (QRadioButton *b : {m_suppliers, m_customers, m_both, m_all}) {
+        kindBox->addWidget(b);
+        group->addButton(b);
+    }
+    m_all->setChecked(true);
+
+    const QDate today = Clock::today();
+    m_from = new QDateEdit(today, this);
+    m_from->setObjectName(u"fromDate"_s);
+    m_to = new QDateEdit(today, this);
+    m_to->setObjectName(u"toDate"_s);
+    for (QDateEdit *d : {m_from, m_to}) {
+        d->setCalendarPopup(true);
+        d->setDisplayFormat(u"yyyy-MM-dd"_s);
+    }
+    auto *datesButton = new QPushButton(u"刷  新"_s, this);
+    datesButton->setObjectName(u"datesButton"_s);
+
+    m_field = new QComboBox(this);
+    m_field->setObjectName(u"searchField"_s);
+    for (const gridtools::GridColumn &column : PartnerStore::pickerColumns())
+        m_field->addItem(column.title, column.field);
+    m_field->setCurrentIndex(0);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(u"searchText"_s);
+    auto *searchButton = new QPushButton(u"刷  新 &R"_s, this);
+    searchButton->setObjectName(u"searchButton"_s);
+
+    auto *filters = new QGridLayout;
+    filters->addWidget(kinds, 0, 0, 1, 6);
+    filters->addWidget(new QLabel(u"按时间段"_s, this), 1, 0);
+    filters->addWidget(m_from, 1, 1);
+    filters->addWidget(new QLabel(u"至"_s, this), 1, 2);
+    filters->addWidget(m_to, 1, 3);
+    filters->addWidget(datesButton, 1, 4);
+    filters->addWidget(new QLabel(u"查询条件"_s, this), 2, 0);
+    filters->addWidget(m_field, 2, 1);
+    filters->addWidget(new QLabel(u"内容"_s, this), 2, 2);
+    filters->addWidget(m_text, 2, 3);
+    filters->addWidget(searchButton, 2, 4);
+    filters->setColumnStretch(5, 1);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    m_grid->setLayoutKey(objectName(), m_grid->objectName());
+    m_grid->setDatasetName(u"QuGysSel"_s);
+
+    m_choose = new QPushButton(u"选 定 &X"_s, this);
+    m_choose->setObjectName(u"chooseButton"_s);
+    m_choose->setEnabled(isChoosing());
+    auto *quit = new QPushButton(u"退 出 &Q"_s, this);
+    quit->setObjectName(u"closeButton"_s);
+    auto *edit = new QPushButton(u"编  辑 &E"_s, this);
+    edit->setObjectName(u"editButton"_s);
+    for (QPushButton *b : {datesButton, searchButton, m_choose, quit, edit})
+        b->setAutoDefault(false);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(edit);
+    buttons->addStretch(1);
+    buttons->addWidget(m_choose);
+    buttons->addWidget(quit);
+
+    auto *box = new QVBoxLayout(this);
+    box->addLayout(filters);
+    box->addWidget(m_grid, 1);
+    box->addLayout(buttons);
+    resize(720, 480);
+
+    connect(m_suppliers, &QRadioButton::toggled, this,
+            [this] { listKind(m_suppliers, PartnerStore::kindSupplier.toString()); });
+    connect(m_customers, &QRadioButton::toggled, this,
+            [this] { listKind(m_customers, PartnerStore::kindCustomer.toString()); });
+    connect(m_both, &QRadioButton::toggled, this,
+            [this] { listKind(m_both, PartnerStore::kindBoth.toString()); });
+    connect(m_all, &QRadioButton::toggled, this, [this](bool on) {
+        if (on)
+            list({});
+    });
+    connect(datesButton, &QPushButton::clicked, this, &Tw_gys_sel::listDates);
+    connect(searchButton, &QPushButton::clicked, this, &Tw_gys_sel::listSearch);
+    connect(m_text, &QLineEdit::returnPressed, this, &Tw_gys_sel::listSearch);
+    connect(m_choose, &QPushButton::clicked, this, &Tw_gys_sel::chooseCurrent);
+    connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
+        if (isChoosing())
+            chooseCurrent();
+    });
+    connect(quit, &QPushButton::clicked, this, [this] { leaveWithoutChoosing(); });
+    connect(edit, &QPushButton::clicked, this, &Tw_gys_sel::openList);
+
+    list({});
+}
+
+Tw_gys_sel::~Tw_gys_sel() = default;
+
+void Tw_gys_sel::list(const PartnerFilter &filter)
+{
+    gridtools::GridQuery query;
+    try {
+        query = m_store.pickerQuery(filter);
+    } catch (const db::DbError &e) {
+        Prompter::instance().message(QGuiApplication::applicationDisplayName(), e.message(),
+                                     PromptIcon::Error);
+        return;
+    }
+    gridtools::SqlTableSource *source = m_grid->showQuery(m_store.database(), query);
+    if (!source->errorString().isEmpty())
+        Prompter::instance().message(QGuiApplication::applicationDisplayName(), source->errorString(),
+                                     PromptIcon::Error);
+    const int rows = source->totalRows();
+    if (rows > 0)
+        m_grid->setCurrentRow(0);
+    setWindowTitle(u"查找(共 "_s + QString::number(rows) + u" 笔)"_s);
+}
+
+void Tw_gys_sel::listKind(QRadioButton *button, const QString &kind)
+{
+    if (!button->isChecked())
+        return;
+    PartnerFilter filter;
+    filter.show = PartnerFilter::Show::Kind;
+    filter.kind = kind;
+    list(filter);
+}
+
+void Tw_gys_sel::listDates()
+{
+    PartnerFilter filter;
+    filter.show = PartnerFilter::Show::Dates;
+    filter.from = m_from->date();
+    filter.to = m_to->date();
+    list(filter);
+}
+
+void Tw_gys_sel::listSearch()
+{
+    if (m_field->currentIndex() < 0) {
+        Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
+        return;
+    }
+    PartnerFilter filter;
+    filter.show = PartnerFilter::Show::Search;
+    filter.field = m_field->currentData().toString();
+    filter.text = m_text->text();
+    list(filter);
+}
+
+void Tw_gys_sel::chooseCurrent()
+{
+    gridtools::GridSource *source = m_grid->source();
+    const int row = m_grid->currentRow();
+    if (!source || source->totalRows() == 0 || row < 0) {
+        Prompter::instance().message(u"提示"_s, kNoRows, PromptIcon::Information);
+        return;
+    }
+    const QList<gridtools::GridColumn> &columns = source->columns();
+    const auto text = [&](const QString &field) {
+        return source->text(row, gridtools::columnIndex(columns, field));
+    };
+    choose(text(u"mc"_s), text(u"bm"_s), text(u"dh1"_s));
+}
+
+void Tw_gys_sel::openList()
+{
+    TWFmmain *main = TWFmmain::instance();
+    if (!main)
+        return;
+    // The same as the menu entry: its view check, one list window, its refusal.
+    main->press(kListEntry);
+    // The list is a window of the main area, which this dialog would keep out of reach.
+    if (main->functionWindow(Twgongyingshang::windowClass.toString()))
+        leaveWithoutChoosing();
+}
+
+} // namespace zivo::ui

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "ui/common/LookupWindow.h"
+
+#include <memory>
+
+class QPushButton;
+
+namespace zivo::outside {
+class ClientDataSet;
+}
+namespace zivo::gridtools {
+class ModelSource;
+}
+
+namespace zivo::ui {
+
+class DataGrid;
+
+// The operator picker ("操作员查询", look-up "GetHuoPinEditName"): the active users; a double click
+// (or "选 择 &X") hands over the user code.
+class Tw_main_czy : public LookupWindow
+{
+    Q_OBJECT
+
+public:
+    // Throws std::exception when the users cannot be read.
+    explicit Tw_main_czy(QWidget *parent = nullptr);
+    ~Tw_main_czy() override;
+
+    DataGrid *grid() const { return m_grid; }
+    void chooseCurrent();
+
+private:
+    std::unique_ptr<outside::ClientDataSet> m_users;
+    DataGrid *m_grid = nullptr;
+    gridtools::ModelSource *m_source = nullptr;
+    QPushButton *m_choose = nullptr;
+    QPushButton *m_quit = nullptr;
+};
+
+} // namespace zivo::ui

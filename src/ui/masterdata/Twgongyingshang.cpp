@@ -1,0 +1,326 @@
+#include "Twgongyingshang.h"
+
+#include "PartnerForm.h"
+#include "core/app/FunctionCaption.h"
+#include "core/common/Clock.h"
+#include "core/common/Home.h"
+#include "core/common/Lookups.h"
+#include "core/common/OperationLog.h"
+#include "core/common/Prompter.h"
+#include "core/database/Tfm_data.h"
+#include "core/gridtools/SqlTableSource.h"
+#include "core/outside/ReportSettings.h"
+#include "ui/gridtools/DataGrid.h"
+#include "ui/outside/ReportActions.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::ui {
+
+using masterdata::Partner;
+using masterdata::PartnerStore;
+
+namespace {
+
+const QString kTitle = u"客户/厂商资料管理"_s;
+// The layout and the copy for printing are named by the function code.
+const QString kReportCode = u"2002"_s;
+const QString kListDataset = u"供应商资料"_s;
+const QString kCompanyDataset = u"公司信息"_s;
+
+const QString kNoData = u"还没有数据！"_s;
+const QString kNoCurrent = u"还没选种要删除的记录！"_s;
+const QString kChooseField = u"请选择条件"_s;
+
+const QString kDeleteAction = u"删  除"_s;
+
+} // namespace
+
+Twgongyingshang::Twgongyingshang(QWidget *parent)
+    : QWidget(parent), m_store(Tfm_data::instance().database()), m_shownAt(Clock::nowText())
+{
+    setObjectName(windowClass.toString());
+    setWindowTitle(functionCaption(kTitle, PartnerStore::functionCode.toString()));
+
+    m_add = new QPushButton(u"添  加"_s, this);
+    m_add->setObjectName(u"addButton"_s);
+    m_edit = new QPushButton(u"修  改"_s, this);
+    m_edit->setObjectName(u"editButton"_s);
+    m_delete = new QPushButton(u"删  除"_s, this);
+    m_delete->setObjectName(u"deleteButton"_s);
+    m_print = new QPushButton(u"打  印"_s, this);
+    m_print->setObjectName(u"printButton"_s);
+    auto *previousButton = new QPushButton(u"上一个"_s, this);
+    previousButton->setObjectName(u"previousButton"_s);
+    auto *nextButton = new QPushButton(u"下一个"_s, this);
+    nextButton->setObjectName(u"nextButton"_s);
+    auto *closeButton = new QPushButton(u"返  回"_s, this);
+    closeButton->setObjectName(u"closeButton"_s);
+
+    m_printMenu = new QMenu(this);
+    m_printMenu->setObjectName(u"printMenu"_s);
+    QAction *previewAction = m_printMenu->addAction(u"&A 打印预览 "_s, this, &Twgongyingshang::printPreview);
+    previewAction->setObjectName(u"previewAction"_s);
+    QAction *gridPrintAction =
+        m_printMenu->addAction(u"&D 网格打印(全部网格数据)"_s, this, &Twgongyingshang::gridPrint);
+    gridPrintAction->setObjectName(u"gridPrintAction"_s);
+    QAction *designAction =
+        m_printMenu->addAction(u"&E 打印报表设计"_s, this, &Twgongyingshang::designReport);
+    designAction->setObjectName(u"designAction"_s);
+    m_print->setMenu(m_printMenu);
+
+    m_field = new QComboBox(this);
+    m_field->setObjectName(u"searchField"_s);
+    m_text = new QLineEdit(this);
+    m_text->setObjectName(u"searchText"_s);
+    m_text->setClearButtonEnabled(true);
+
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_edit, m_delete, m_print, previousButton, nextButton, closeButton})
+        buttons->addWidget(b);
+    buttons->addSpacing(16);
+    buttons->addWidget(new QLabel(u"查询条件："_s, this));
+    buttons->addWidget(m_field);
+    buttons->addWidget(new QLabel(u"查询内容："_s, this));
+    buttons->addWidget(m_text, 1);
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName(u"DBGridEh1"_s);
+    // A child window's frame belongs to the main window's area: the grid is named after this window.
+    m_grid->setLayoutKey(objectName(), m_grid->objectName());
+    m_grid->setTitle(kTitle);
+    m_grid->setDatasetName(u"QueryGYS"_s);
+    m_grid->setFooter(u"bm"_s, gridtools::FooterType::Count);
+    m_grid->setColumnReadOnly(u"datet"_s, true);
+
+    auto *box = new QVBoxLayout(this);
+    box->addLayout(buttons);
+    box->addWidget(m_grid, 1);
+
+    // Rights as the view check of 2002 left them, and the operation rights of 2002: add, edit and
+    // delete need their flag exactly "Y" in this list.
+    m_ops = Rights::operations(m_store.database(), PartnerStore::functionCode.toString());
+    m_add->setEnabled(Rights::grantedY(m_ops.add));
+    m_edit->setEnabled(Rights::grantedY(m_ops.edit));
+    m_delete->setEnabled(Rights::grantedY(m_ops.remove));
+    m_print->setEnabled(Rights::notRefused(Rights::current().print));
+
+    for (const gridtools::GridColumn &column : PartnerStore::listColumns())
+        m_field->addItem(column.title, column.field);
+    m_field->setCurrentIndex(0);
+
+    connect(m_add, &QPushButton::clicked, this, &Twgongyingshang::addPartner);
+    connect(m_edit, &QPushButton::clicked, this, &Twgongyingshang::editPartner);
+    connect(m_delete, &QPushButton::clicked, this, &Twgongyingshang::deletePartner);
+    connect(previousButton, &QPushButton::clicked, this, &Twgongyingshang::previous);
+    connect(nextButton, &QPushButton::clicked, this, &Twgongyingshang::next);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_text, &QLineEdit::textChanged, this, &Twgongyingshang::search);
+    connect(m_field, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_text->text().isEmpty())
+            search();
+    });
+
+    refresh();
+}
+
+Twgongyingshang::~Twgongyingshang() = default;
+
+void Twgongyingshang::search()
+{
+    if (m_field->currentIndex() < 0) {
+        Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
+        return;
+    }
+    refresh();
+}
+
+void Twgongyingshang::refresh(const QString &currentCode)
+{
+    gridtools::GridQuery query;
+    try {
+        query = m_store.listQuery(m_field->currentData().toString(), m_text->text());
+    } catch (const db::DbError &e) {
+        showFailure(e.message());
+        return;
+    }
+    gridtools::SqlTableSource *source = m_grid->showQuery(m_store.database(), query);
+    if (!source->errorString().isEmpty())
+        showFailure(source->errorString());
+    if (source->totalRows() == 0)
+        return;
+    int row = 0;
+    if (!currentCode.isEmpty()) {
+        const int column = gridtools::columnIndex(query.columns, u"bm"_s);
+        const int found = source->find(column, {currentCode, true, true}, 0);
+        if (found >= 0)
+            row = found;
+    }
+    m_grid->setCurrentRow(row);
+}
+
+std::optional<Partner> Twgongyingshang::currentPartner() const
+{
+    gridtools::GridSource *source = m_grid->source();
+    const int row = m_grid->currentRow();
+    if (!source || row < 0 || row >= source->totalRows())
+        return std::nullopt;
+    Partner partner;
+    const QList<gridtools::GridColumn> &columns = source->columns();
+    for (int c = 0; c < columns.size(); ++c)
+        partner.set(columns.at(c).field, source->value(row, c));
+    return partner;
+}
+
+std::optional<Partner> Twgongyingshang::partnerToChange()
+{
+    gridtools::GridSource *source = m_grid->source();
+    if (!source || source->totalRows() == 0) {
+        Prompter::instance().message(u"提示"_s, kNoData, PromptIcon::Error);
+        return std::nullopt;
+    }
+    std::optional<Partner> partner = currentPartner();
+    if (!partner || partner->code().isEmpty()) {
+        Prompter::instance().message(u"提示"_s, kNoCurrent, PromptIcon::Error);
+        return std::nullopt;
+    }
+    return partner;
+}
+
+void Twgongyingshang::showFailure(const QString &text)
+{
+    Prompter::instance().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error);
+}
+
+void Twgongyingshang::addPartner()
+{
+    if (!m_add->isEnabled())
+        return;
+    PartnerForm form(PartnerForm::Mode::Add, m_store, {}, this);
+    form.exec();
+    refresh(form.lastSavedCode());
+}
+
+void Twgongyingshang::editPartner()
+{
+    if (!m_edit->isEnabled())
+        return;
+    const std::optional<Partner> partner = partnerToChange();
+    if (!partner)
+        return;
+    using Op = PartnerStore::Operation;
+    if (!Rights::isAdministrator()) {
+        if (!m_store.mayChange(partner->code())) {
+            Prompter::instance().message(u"提示"_s, PartnerStore::changeRefusal(Op::Edit, *partner),
+                                         PromptIcon::Error);
+            return;
+        }
+        if (!Prompter::confirm(PartnerStore::confirmation(Op::Edit, *partner)))
+            return;
+    }
+    PartnerForm form(PartnerForm::Mode::Edit, m_store, partner->code(), this);
+    if (!form.isLoaded())
+        return;
+    form.exec();
+    refresh(partner->code());
+}
+
+void Twgongyingshang::deletePartner()
+{
+    if (!m_delete->isEnabled())
+        return;
+    const std::optional<Partner> partner = partnerToChange();
+    if (!partner)
+        return;
+    using Op = PartnerStore::Operation;
+    if (!Rights::isAdministrator() && !m_store.mayChange(partner->code())) {
+        Prompter::instance().message(u"提示"_s, PartnerStore::changeRefusal(Op::Delete, *partner),
+                                     PromptIcon::Error);
+        return;
+    }
+    if (!Prompter::confirm(PartnerStore::confirmation(Op::Delete, *partner)))
+        return;
+    const int row = m_grid->currentRow();
+    const PartnerStore::Result result =
+        m_store.remove(partner->code(), {OperationLog::windowName(windowTitle()), m_shownAt, kDeleteAction});
+    if (result.status == PartnerStore::Result::Status::Refused)
+        Prompter::instance().message(u"提示"_s, result.message, PromptIcon::Error);
+    else if (!result.ok())
+        showFailure(result.message);
+    refresh();
+    // The row that took the deleted one's place stays current.
+    if (gridtools::GridSource *source = m_grid->source(); source && source->totalRows() > 0)
+        m_grid->setCurrentRow(std::min(row, source->totalRows() - 1));
+}
+
+void Twgongyingshang::previous()
+{
+    const int row = m_grid->currentRow();
+    if (row > 0)
+        m_grid->setCurrentRow(row - 1);
+}
+
+void Twgongyingshang::next()
+{
+    gridtools::GridSource *source = m_grid->source();
+    const int row = m_grid->currentRow();
+    if (source && row + 1 < source->totalRows())
+        m_grid->setCurrentRow(row + 1);
+}
+
+bool Twgongyingshang::printAllowed()
+{
+    if (Rights::notRefused(Rights::current().print))
+        return true;
+    Prompter::refuse(QString::fromUtf16(Rights::printRefusal));
+    return false;
+}
+
+void Twgongyingshang::printPreview()
+{
+    if (!printAllowed() || !m_grid->source())
+        return;
+    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
+    actions.setCaption(kTitle);
+    actions.preview(kReportCode, printDatasets(), true);
+}
+
+void Twgongyingshang::gridPrint()
+{
+    if (!printAllowed())
+        return;
+    m_grid->printPreview();
+}
+
+void Twgongyingshang::designReport()
+{
+    if (!Rights::isAdministrator()) {
+        Prompter::refuse(QString::fromUtf16(Rights::designRefusal));
+        return;
+    }
+    if (!m_grid->source())
+        return;
+    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
+    actions.setCaption(kTitle);
+    actions.design(kReportCode, printDatasets());
+}
+
+outside::ReportDatasets Twgongyingshang::printDatasets()
+{
+    // Read again for every print. The print windows block this one while they are open, so the
+    // record they read stays until they close.
+    m_company = lookups::companyRecord(m_store.database());
+    return {{kListDataset, m_grid->source()->model()}, {kCompanyDataset, m_company.get()}};
+}
+
+} // namespace zivo::ui

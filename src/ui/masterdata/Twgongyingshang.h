@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/common/Rights.h"
+#include "core/masterdata/PartnerStore.h"
+#include "core/outside/ReportDataset.h"
+
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QStandardItemModel;
+
+namespace zivo::ui {
+
+class DataGrid;
+
+// The customers and suppliers ("客户/厂商资料", function 2002), a multiple-document child: every
+// partner in a grid, a search on any of its columns, add, edit and delete under the creator rule,
+// and the print items of the list.
+class Twgongyingshang : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr QStringView windowClass = u"Twgongyingshang";
+
+    explicit Twgongyingshang(QWidget *parent = nullptr);
+    ~Twgongyingshang() override;
+
+    DataGrid *grid() const { return m_grid; }
+
+    // Lists the partners again with the current search, the partner of that code current when it is
+    // listed.
+    void refresh(const QString &currentCode = {});
+
+    // The buttons.
+    void addPartner();    // "添  加"
+    void editPartner();   // "修  改"
+    void deletePartner(); // "删  除"
+    void previous();      // "上一个"
+    void next();          // "下一个"
+
+    // The print menu's items.
+    void printPreview(); // "&A 打印预览 "
+    void gridPrint();    // "&D 网格打印(全部网格数据)"
+    void designReport(); // "&E 打印报表设计"
+
+private:
+    void search();
+    // The partner of the current row as the grid shows it; nothing when no row is current.
+    std::optional<masterdata::Partner> currentPartner() const;
+    // "还没有数据！" and "还没选种要删除的记录！": whether there is a current partner to act on.
+    std::optional<masterdata::Partner> partnerToChange();
+    void showFailure(const QString &text);
+    bool printAllowed();
+    // The list as "供应商资料" and the company record as "公司信息".
+    outside::ReportDatasets printDatasets();
+
+    masterdata::PartnerStore m_store;
+    Rights::Operations m_ops;
+    QString m_shownAt;
+
+    QPushButton *m_add = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_delete = nullptr;
+    QPushButton *m_print = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QComboBox *m_field = nullptr;
+    QLineEdit *m_text = nullptr;
+    DataGrid *m_grid = nullptr;
+    std::unique_ptr<QStandardItemModel> m_company;
+};
+
+} // namespace zivo::ui

@@ -1,0 +1,146 @@
+#include "Twlmain1.h"
+
+#include "GoodsBrowser.h"
+#include "core/common/LoginContext.h"
+#include "core/masterdata/GoodsColumns.h"
+#include "core/masterdata/GoodsStore.h"
+#include "database/Database.h"
+#include "ui/app/TWFmmain.h"
+#include "ui/gridtools/DataGrid.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using zivo::masterdata::GoodsPick;
+using zivo::masterdata::SqlFilter;
+
+namespace zivo::ui {
+
+Twlmain1::Twlmain1(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent)
+    : QDialog(parent), m_db(db), m_sink(sink)
+{
+    setObjectName(u"Twlmain1"_s);
+    setWindowTitle(u"货品资料"_s);
+    resize(1000, 600);
+
+    const LoginContext &login = LoginContext::current();
+    auto *box = new QVBoxLayout(this);
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(new QLabel(u"货品属性："_s, this));
+    m_kind = new QComboBox(this);
+    m_kind->setObjectName(u"hpsx"_s);
+    m_kind->addItem(QString());
+    m_kind->addItems(masterdata::GoodsStore::kinds());
+    bar->addWidget(m_kind);
+    bar->addStretch(1);
+    auto *choose = new QPushButton(u"选  取 &X"_s, this);
+    choose->setObjectName(u"btnChoose"_s);
+    auto *edit = new QPushButton(u"编  辑 &E"_s, this);
+    edit->setObjectName(u"btnEdit"_s);
+    auto *quit = new QPushButton(u"退 出 &Q"_s, this);
+    quit->setObjectName(u"btnQuit"_s);
+    for (QPushButton *b : {choose, edit, quit}) {
+        b->setAutoDefault(false);
+        bar->addWidget(b);
+    }
+    box->addLayout(bar);
+
+    m_browser = new GoodsBrowser(
+        db, masterdata::GoodsColumns::catalogue(login.priceFormat, login.quantityFormat), this);
+    box->addWidget(m_browser, 1);
+    m_browser->buildTree();
+    m_browser->setTreeVisible(false);
+    m_browser->showFirstGoods();
+
+    connect(choose, &QPushButton::clicked, this, &Twlmain1::chooseMarked);
+    connect(edit, &QPushButton::clicked, this, &Twlmain1::editInCatalogue);
+    connect(quit, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_kind, &QComboBox::currentTextChanged, this, &Twlmain1::setKind);
+    connect(m_browser->grid()->view(), &QTableView::doubleClicked, this, &Twlmain1::chooseMarked);
+}
+
+void Twlmain1::pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent)
+{
+    Twlmain1 picker(db, &sink, parent);
+    picker.exec();
+}
+
+void Twlmain1::setKind(const QString &kind)
+{
+    if (m_kind->currentText() != kind)
+        m_kind->setCurrentText(kind);
+    applyBase();
+    m_browser->rerun();
+}
+
+void Twlmain1::applyBase()
+{
+    SqlFilter base;
+    const QString kind = m_kind->currentText();
+    if (!kind.isEmpty())
+        base = base && SqlFilter{u"hpsx = ?"_s, {kind}};
+    if (!m_taken.isEmpty()) {
+        QStringList marks;
+        QVariantList codes;
+        for (const QString &code : std::as_const(m_taken)) {
+            marks << u"?"_s;
+            codes << code;
+        }
+        base = base && SqlFilter{u"bm NOT IN ("_s + marks.join(u", "_s) + u")"_s, codes};
+    }
+    m_browser->search().setBase(base);
+}
+
+GoodsPick Twlmain1::pickAt(int row) const
+{
+    GoodsPick goods;
+    goods.bm = m_browser->text(row, u"bm"_s);
+    goods.bm2 = m_browser->text(row, u"bm2"_s);
+    goods.mcxh = m_browser->text(row, u"mcxh"_s);
+    goods.gg = m_browser->text(row, u"gg"_s);
+    goods.dw = m_browser->text(row, u"dw"_s);
+    goods.cdw = m_browser->text(row, u"Cdw"_s);
+    goods.hdw = m_browser->value(row, u"Hdw"_s);
+    goods.ck = m_browser->text(row, u"ck"_s);
+    goods.leibie = m_browser->text(row, u"leibie"_s);
+    goods.inPrice = m_browser->value(row, u"inprice"_s);
+    goods.outPrice = m_browser->value(row, u"outprice"_s);
+    goods.price = m_browser->value(row, u"price"_s);
+    return goods;
+}
+
+void Twlmain1::chooseMarked()
+{
+    if (!m_sink)
+        return;
+    const QList<int> rows = m_browser->grid()->selectedRows();
+    bool tookAny = false;
+    for (int row : rows) {
+        GoodsPick goods = pickAt(row);
+        if (goods.bm.isEmpty() || m_taken.contains(goods.bm))
+            continue;
+        if (m_sink->addGoodsLine(goods)) {
+            m_taken.insert(goods.bm);
+            tookAny = true;
+        }
+    }
+    if (!tookAny)
+        return;
+    // The goods taken leave the list; the rest of what was shown stays.
+    applyBase();
+    m_browser->rerun();
+}
+
+void Twlmain1::editInCatalogue()
+{
+    if (TWFmmain *main = TWFmmain::instance())
+        main->press(u"ZiVoB0103"_s);
+    reject();
+}
+
+} // namespace zivo::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "core/masterdata/GoodsPick.h"
+
+#include <QDialog>
+#include <QSet>
+
+class QComboBox;
+class QPushButton;
+
+namespace zivo::db {
+class Database;
+}
+
+namespace zivo::ui {
+
+class GoodsBrowser;
+
+// The goods picker (货品资料) that document windows open to add lines: the catalogue's tree (hidden
+// at first), searches and grid, a kind filter, "选  取 &X" to hand the marked goods to the window
+// (see GoodsLineSink), "编  辑 &E" to go to the catalogue and "退 出 &Q".
+class Twlmain1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    // sink: the window that takes the lines; it must outlive the picker.
+    Twlmain1(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent = nullptr);
+
+    // Opens the picker modally for the sink, over parent.
+    static void pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent);
+
+    GoodsBrowser *browser() const { return m_browser; }
+    // The codes the sink has taken since the picker opened; they are no longer offered.
+    const QSet<QString> &taken() const { return m_taken; }
+
+    // "选  取 &X": hands every marked row to the sink, in the order shown.
+    void chooseMarked();
+    // "编  辑 &E": opens (or brings forward) the catalogue after its view check, and closes.
+    void editInCatalogue();
+    // "货品属性：" — empty for every kind.
+    void setKind(const QString &kind);
+
+private:
+    void applyBase();
+    masterdata::GoodsPick pickAt(int row) const;
+
+    db::Database &m_db;
+    masterdata::GoodsLineSink *m_sink;
+    GoodsBrowser *m_browser = nullptr;
+    QComboBox *m_kind = nullptr;
+    QSet<QString> m_taken;
+};
+
+} // namespace zivo::ui

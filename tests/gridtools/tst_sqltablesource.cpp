@@ -1,0 +1,261 @@
+#include "core/gridtools/SqlTableSource.h"
+#include "database/SchemaDef.h"
+#include "support/TestHome.h"
+
+#include <QTest>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using zivo::gridtools::Aggregate;
+using zivo::gridtools::ColumnKind;
+using zivo::gridtools::FilterCondition;
+using zivo::gridtools::GridColumn;
+using zivo::gridtools::GridQuery;
+using zivo::gridtools::SqlTableSource;
+using zivo::test::TestHome;
+
+namespace {
+
+constexpr int rowTotal = 2000;
+
+struct Line {
+    int id;
+    QString name;
+    int qty;
+    double amount;
+};
+
+// Rows of varied order: qty and amount do not follow id.
+QList<Line> lines()
+{
+    QList<Line> result;
+    for (int i = 1; i <= rowTotal; ++i)
+        result << Line{i, u"货品-%1"_s.arg(i, 4, 10, QChar(u'0')), (i * 37) % 101,
+                       double((i * 53) % 997) / 4.0};
+    return result;
+}
+
+void fill(zivo::db::Database &db)
+{
+    using zivo::db::ColumnType;
+    const auto &d = db.dialect();
+    db.exec(u"CREATE TABLE grid_source_t (id "_s + d.columnType(ColumnType::Integer) + u", name "_s +
+            d.columnType(ColumnType::Text) + u", qty "_s + d.columnType(ColumnType::Integer) +
+            u", amount "_s + d.columnType(ColumnType::Number) + u")"_s);
+    zivo::db::Transaction t(db);
+    for (const Line &l : lines())
+        db.exec(u"INSERT INTO grid_source_t (id, name, qty, amount) VALUES (?, ?, ?, ?)"_s,
+                {l.id, l.name, l.qty, l.amount});
+    t.commit();
+}
+
+GridQuery query(const QString &where = {}, const QVariantList &values = {})
+{
+    return {u"grid_source_t"_s,
+            where,
+            values,
+            u"id"_s,
+            {{u"id"_s, u"编号"_s, ColumnKind::Integer},
+             {u"name"_s, u"名称"_s, ColumnKind::Text},
+             {u"qty"_s, u"数量"_s, ColumnKind::Integer},
+             {u"amount"_s, u"金额"_s, ColumnKind::Number}}};
+}
+
+enum Column { Id, Name, Qty, Amount };
+
+} // namespace
+
+class TestSqlTableSource : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The row count and the footer figures come from the database before any row is read.
+    void countAndFigures_data() { zivo::test::addEngineRows(); }
+    void countAndFigures()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        const int minQty = 50;
+        SqlTableSource source(db, query(u"qty >= ?"_s, {minQty}));
+        source.setPageSize(100);
+
+        qlonglong qtySum = 0;
+        double amountSum = 0;
+        int count = 0;
+        for (const Line &l : lines()) {
+            if (l.qty < minQty)
+                continue;
+            ++count;
+            qtySum += l.qty;
+            amountSum += l.amount;
+        }
+        QCOMPARE(source.totalRows(), count);
+        QCOMPARE(source.rowCount(), count);
+        QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(), qtySum);
+        QCOMPARE(source.aggregate(Amount, Aggregate::Sum).toDouble(), amountSum);
+        QCOMPARE(source.aggregate(Name, Aggregate::Count).toLongLong(), qlonglong(count));
+        QCOMPARE(source.aggregate(Amount, Aggregate::Average).toDouble(), amountSum / count);
+        QCOMPARE(source.pageReads(), 0);
+
+        // The custom filter narrows count and figures in the database as well.
+        FilterCondition above;
+        above.field = u"qty"_s;
+        above.op = FilterCondition::Greater;
+        above.value = u"90"_s;
+        source.setFilter({above});
+        qlonglong filteredSum = 0;
+        int filtered = 0;
+        for (const Line &l : lines())
+            if (l.qty > 90) {
+                ++filtered;
+                filteredSum += l.qty;
+            }
+        QCOMPARE(source.totalRows(), filtered);
+        QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(), filteredSum);
+    }
+
+    void paging_data() { zivo::test::addEngineRows(); }
+    void paging()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        const int page = 150;
+        source.setPageSize(page);
+
+        // Window: the whole result counts at once; only the pages looked at are read.
+        QCOMPARE(source.rowCount(), rowTotal);
+        QCOMPARE(source.canFetchMore({}), false);
+        QCOMPARE(source.index(1500, Name).data().toString(), lines().at(1500).name);
+        QCOMPARE(source.pageReads(), 1);
+        QCOMPARE(source.index(1501, Name).data().toString(), lines().at(1501).name);
+        QCOMPARE(source.pageReads(), 1);
+        QCOMPARE(source.index(0, Id).data().toInt(), 1);
+        QCOMPARE(source.pageReads(), 2);
+
+        // Incremental: the row count grows a page at a time.
+        source.setFetchMode(SqlTableSource::Fetch::Incremental);
+        QCOMPARE(source.rowCount(), page);
+        QVERIFY(source.canFetchMore({}));
+        source.fetchMore({});
+        QCOMPARE(source.rowCount(), 2 * page);
+        while (source.canFetchMore({}))
+            source.fetchMore({});
+        QCOMPARE(source.rowCount(), rowTotal);
+        QCOMPARE(source.index(rowTotal - 1, Name).data().toString(), lines().last().name);
+    }
+
+    void sorting_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/qty up", e.constData()) << engine << int(Qty) << false;
+            QTest::addRow("%s/qty down", e.constData()) << engine << int(Qty) << true;
+            QTest::addRow("%s/amount down", e.constData()) << engine << int(Amount) << true;
+            QTest::addRow("%s/name up", e.constData()) << engine << int(Name) << false;
+        }
+    }
+    void sorting()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        source.setPageSize(64);
+        source.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+
+        // The expected order: by the column, ties by id (the query's own order).
+        QList<Line> expected = lines();
+        const auto key = [column](const Line &l) -> QVariant {
+            switch (column) {
+            case Qty:
+                return l.qty;
+            case Amount:
+                return l.amount;
+            default:
+                return l.name;
+            }
+        };
+        std::stable_sort(expected.begin(), expected.end(), [&](const Line &a, const Line &b) {
+            const QVariant x = key(a);
+            const QVariant y = key(b);
+            const int order = QVariant::compare(x, y) == QPartialOrdering::Less      ? -1
+                              : QVariant::compare(x, y) == QPartialOrdering::Greater ? 1
+                                                                                     : 0;
+            return descending ? order > 0 : order < 0;
+        });
+        for (int row : {0, 1, 63, 64, 999, rowTotal - 1})
+            QCOMPARE(source.index(row, Id).data().toInt(), expected.at(row).id);
+        QCOMPARE(source.sortColumn(), column);
+    }
+
+    void findInDatabase_data() { zivo::test::addEngineRows(); }
+    void findInDatabase()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        source.sort(Qty, Qt::AscendingOrder);
+        // Where the row of id 1500 shows after sorting, read from the source.
+        int shownAt = -1;
+        for (int r = 0; r < rowTotal && shownAt < 0; ++r)
+            if (source.index(r, Id).data().toInt() == 1500)
+                shownAt = r;
+        QVERIFY(shownAt >= 0);
+        QCOMPARE(source.find(Name, {u"货品-1500"_s, true, false}, 0), shownAt);
+        QCOMPARE(source.find(Name, {u"货品-1500"_s, true, false}, shownAt + 1), -1);
+        // Without 全字匹配 the text is contained; letter case counts only when asked.
+        source.sort(-1);
+        QCOMPARE(source.find(Name, {u"-0042"_s, false, false}, 0), 41);
+        const int at = source.find(Id, {u"7"_s, false, false}, 10);
+        QCOMPARE(source.index(at, Id).data().toInt(), 17);
+        QCOMPARE(source.find(Name, {u"货品-2001"_s, false, true}, 0), -1);
+        QCOMPARE(source.find(Name, {u"货品"_s, false, true}, rowTotal - 1), rowTotal - 1);
+    }
+
+    // Rows taken out of the result leave the table alone; count and sums follow the result shown.
+    void removeFromResult_data() { zivo::test::addEngineRows(); }
+    void removeFromResult()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        const qlonglong before = source.aggregate(Qty, Aggregate::Sum).toLongLong();
+        source.removeFromResult({0, 5});
+        QCOMPARE(source.totalRows(), rowTotal - 2);
+        QCOMPARE(source.index(0, Id).data().toInt(), 2);
+        QCOMPARE(source.index(4, Id).data().toInt(), 7);
+        QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(),
+                 before - lines().at(0).qty - lines().at(5).qty);
+        QCOMPARE(source.find(Id, {u"6"_s, true, false}, 0), -1);
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM grid_source_t"_s).toInt(), rowTotal);
+
+        int streamed = 0;
+        int firstId = 0;
+        QVERIFY(source.forEachRow({Id}, {}, [&](const QVariantList &values, const QStringList &) {
+            if (streamed++ == 0)
+                firstId = values.at(0).toInt();
+            return true;
+        }));
+        QCOMPARE(streamed, rowTotal - 2);
+        QCOMPARE(firstId, 2);
+    }
+};
+
+QTEST_MAIN(TestSqlTableSource)
+#include "tst_sqltablesource.moc"
