@@ -9,8 +9,8 @@ namespace zivo::app {
 struct CommandLine {
     QString home;
     QString database;
-    QString command;   // empty: the desktop program
-    QStringList args;  // the command's own arguments
+    QString command;  // empty: the desktop program
+    QStringList args; // the command's own arguments
     bool version = false;
     bool help = false;
     QString error;

@@ -14,8 +14,14 @@ namespace zivo::app {
 
 namespace {
 
-void out(const QString &text) { std::fprintf(stdout, "%s\n", qPrintable(text)); }
-void err(const QString &text) { std::fprintf(stderr, "%s\n", qPrintable(text)); }
+void out(const QString &text)
+{
+    std::fprintf(stdout, "%s\n", qPrintable(text));
+}
+void err(const QString &text)
+{
+    std::fprintf(stderr, "%s\n", qPrintable(text));
+}
 
 std::unique_ptr<db::Database> openOrReport(const Home &home, CreateMode mode)
 {
@@ -73,9 +79,8 @@ int demo(const Home &home, const QStringList &args)
     QElapsedTimer timer;
     timer.start();
     try {
-        const DemoSummary summary = DemoData::fill(*db, scale, [](int percent, const QString &step) {
-            err(u"%1% %2"_s.arg(percent, 3).arg(step));
-        });
+        const DemoSummary summary = DemoData::fill(
+            *db, scale, [](int percent, const QString &step) { err(u"%1% %2"_s.arg(percent, 3).arg(step)); });
         for (const DemoSummary::TableRows &t : summary.tables)
             out(u"%1\t%2"_s.arg(t.table).arg(t.rows));
         out(u"单据明细共 %1 行"_s.arg(summary.documentLines()));

@@ -45,8 +45,7 @@ bool isNetworkFileSystem(const QString &folder)
 
 Database::Database(const DatabaseUrl &url, const QString &name)
     : m_url(url), m_name(name), m_dialect(Dialect::create(url.engine))
-{
-}
+{}
 
 std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &connectionName)
 {
@@ -54,14 +53,16 @@ std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &
     std::unique_ptr<Database> db(new Database(url, name));
     QSqlDatabase c = QSqlDatabase::addDatabase(db->m_dialect->qtDriver(), name);
     if (!c.isValid())
-        throw DbError(u"缺少数据库驱动 %1，请安装 Qt 的 SQLite 与 PostgreSQL 驱动"_s.arg(db->m_dialect->qtDriver()));
+        throw DbError(
+            u"缺少数据库驱动 %1，请安装 Qt 的 SQLite 与 PostgreSQL 驱动"_s.arg(db->m_dialect->qtDriver()));
     if (url.isSqlite()) {
         const QFileInfo file(url.path);
         if (!file.absoluteDir().exists())
             throw DbError(u"数据库文件夹不存在：%1"_s.arg(file.absolutePath()));
         if (isNetworkFileSystem(file.absolutePath()))
-            throw DbError(u"数据库文件位于网络文件系统上（%1）。多台电脑共用一个数据库时请使用 PostgreSQL。"_s.arg(
-                file.absoluteFilePath()));
+            throw DbError(
+                u"数据库文件位于网络文件系统上（%1）。多台电脑共用一个数据库时请使用 PostgreSQL。"_s.arg(
+                    file.absoluteFilePath()));
         c.setDatabaseName(file.absoluteFilePath());
         c.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
     } else {
@@ -92,7 +93,10 @@ Database::~Database()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-std::unique_ptr<Database> Database::clone() const { return open(m_url); }
+std::unique_ptr<Database> Database::clone() const
+{
+    return open(m_url);
+}
 
 void Database::prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values)
 {
@@ -165,7 +169,10 @@ QStringList Database::columnNames(const QString &table)
     return names;
 }
 
-bool Database::hasTable(const QString &table) { return tableNames().contains(table.toLower()); }
+bool Database::hasTable(const QString &table)
+{
+    return tableNames().contains(table.toLower());
+}
 
 void Database::begin()
 {

@@ -43,8 +43,8 @@ public:
     // Every row, each a list of its columns' values.
     QList<QVariantList> rows(const QString &sql, const QVariantList &values = {});
 
-    QStringList tableNames();                       // lower case
-    QStringList columnNames(const QString &table);  // lower case
+    QStringList tableNames();                      // lower case
+    QStringList columnNames(const QString &table); // lower case
     bool hasTable(const QString &table);
 
     // Transactions nest: only the outermost begin and commit reach the engine. A rollback at any

@@ -12,8 +12,7 @@ class DbError : public std::runtime_error
 public:
     explicit DbError(const QString &message, const QString &sql = {})
         : std::runtime_error(message.toStdString()), m_message(message), m_sql(sql)
-    {
-    }
+    {}
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
 

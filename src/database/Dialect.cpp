@@ -26,8 +26,14 @@ static QString escapeLike(const QString &text)
     return out;
 }
 
-QString likeContains(const QString &text) { return u"%"_s + escapeLike(text) + u"%"_s; }
+QString likeContains(const QString &text)
+{
+    return u"%"_s + escapeLike(text) + u"%"_s;
+}
 
-QString likeStartsWith(const QString &text) { return escapeLike(text) + u"%"_s; }
+QString likeStartsWith(const QString &text)
+{
+    return escapeLike(text) + u"%"_s;
+}
 
 } // namespace zivo::db

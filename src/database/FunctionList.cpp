@@ -7,15 +7,9 @@ namespace zivo::db {
 const std::vector<FunctionGroup> &functionGroups()
 {
     static const std::vector<FunctionGroup> groups = {
-        {1, u"系统信息"_s, false},
-        {2, u"基础资料"_s, false},
-        {3, u"仓库管理"_s, false},
-        {4, u"采购管理"_s, true},
-        {5, u"销售管理"_s, true},
-        {6, u"生产管理"_s, true},
-        {7, u"财务管理"_s, true},
-        {8, u"报表中心"_s, false},
-        {9, u"其它管理"_s, true},
+        {1, u"系统信息"_s, false}, {2, u"基础资料"_s, false}, {3, u"仓库管理"_s, false},
+        {4, u"采购管理"_s, true},  {5, u"销售管理"_s, true},  {6, u"生产管理"_s, true},
+        {7, u"财务管理"_s, true},  {8, u"报表中心"_s, false}, {9, u"其它管理"_s, true},
     };
     return groups;
 }

@@ -6,9 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::db {
 
-QString PostgresDialect::qtDriver() const { return u"QPSQL"_s; }
+QString PostgresDialect::qtDriver() const
+{
+    return u"QPSQL"_s;
+}
 
-QString PostgresDialect::beginWrite() const { return u"BEGIN"_s; }
+QString PostgresDialect::beginWrite() const
+{
+    return u"BEGIN"_s;
+}
 
 QString PostgresDialect::columnType(ColumnType type) const
 {
@@ -51,9 +57,15 @@ QStringList PostgresDialect::sessionSetup() const
     return {u"SET client_encoding TO 'UTF8'"_s, u"SET client_min_messages TO WARNING"_s};
 }
 
-QString PostgresDialect::compactStatement() const { return u"VACUUM"_s; }
+QString PostgresDialect::compactStatement() const
+{
+    return u"VACUUM"_s;
+}
 
 // PostgreSQL keeps its own pages sound; asking for the catalogue proves the connection and schema.
-QString PostgresDialect::integrityCheck() const { return u"SELECT 'ok'"_s; }
+QString PostgresDialect::integrityCheck() const
+{
+    return u"SELECT 'ok'"_s;
+}
 
 } // namespace zivo::db

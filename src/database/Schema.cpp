@@ -14,7 +14,10 @@ namespace {
 
 const QString versionTable = u"zivo_schema_version"_s;
 
-QString name(const char *n) { return QString::fromUtf8(n); }
+QString name(const char *n)
+{
+    return QString::fromUtf8(n);
+}
 
 // Creates what the declarations hold and the database lacks: tables, columns, indexes.
 // Running it on a sound database changes nothing.
@@ -84,7 +87,8 @@ QStringList Schema::createIndexSql(const TableDef &table)
         for (const char *column : index.columns)
             columns.append(name(column));
         result.append(u"CREATE "_s + (index.unique ? u"UNIQUE "_s : QString()) + u"INDEX IF NOT EXISTS "_s +
-                      name(index.name) + u" ON "_s + name(table.name) + u" ("_s + columns.join(u", "_s) + u")"_s);
+                      name(index.name) + u" ON "_s + name(table.name) + u" ("_s + columns.join(u", "_s) +
+                      u")"_s);
     }
     return result;
 }

@@ -30,24 +30,48 @@ struct TableDef {
 };
 
 // Shorthands for the declarations.
-inline ColumnDef text(const char *name) { return {name, ColumnType::Text}; }
-inline ColumnDef memo(const char *name) { return {name, ColumnType::Memo}; }
-inline ColumnDef integer(const char *name) { return {name, ColumnType::Integer}; }
-inline ColumnDef number(const char *name) { return {name, ColumnType::Number}; }
-inline ColumnDef date(const char *name) { return {name, ColumnType::Date}; }
-inline ColumnDef stamp(const char *name) { return {name, ColumnType::Stamp}; }
-inline ColumnDef serial(const char *name) { return {name, ColumnType::Serial}; }
+inline ColumnDef text(const char *name)
+{
+    return {name, ColumnType::Text};
+}
+inline ColumnDef memo(const char *name)
+{
+    return {name, ColumnType::Memo};
+}
+inline ColumnDef integer(const char *name)
+{
+    return {name, ColumnType::Integer};
+}
+inline ColumnDef number(const char *name)
+{
+    return {name, ColumnType::Number};
+}
+inline ColumnDef date(const char *name)
+{
+    return {name, ColumnType::Date};
+}
+inline ColumnDef stamp(const char *name)
+{
+    return {name, ColumnType::Stamp};
+}
+inline ColumnDef serial(const char *name)
+{
+    return {name, ColumnType::Serial};
+}
 // A "Y"/"N" flag column; new rows get "N".
-inline ColumnDef flagN(const char *name) { return {name, ColumnType::Text, "N"}; }
+inline ColumnDef flagN(const char *name)
+{
+    return {name, ColumnType::Text, "N"};
+}
 
 // The table declarations, one function per subsystem (files under tables/).
-std::vector<TableDef> masterTables();      // goods, partners, code tables, users, rights, settings
-std::vector<TableDef> commonTables();      // operation log
-std::vector<TableDef> documentTables();    // warehouse documents, stocktaking, consumables, material control
-std::vector<TableDef> purchasingTables();  // requisitions and purchase orders
-std::vector<TableDef> productionTables();  // manufacturing orders and weekly plans
-std::vector<TableDef> financeTables();     // purchase reconciliation
-std::vector<TableDef> siteTables();        // site registers
+std::vector<TableDef> masterTables();     // goods, partners, code tables, users, rights, settings
+std::vector<TableDef> commonTables();     // operation log
+std::vector<TableDef> documentTables();   // warehouse documents, stocktaking, consumables, material control
+std::vector<TableDef> purchasingTables(); // requisitions and purchase orders
+std::vector<TableDef> productionTables(); // manufacturing orders and weekly plans
+std::vector<TableDef> financeTables();    // purchase reconciliation
+std::vector<TableDef> siteTables();       // site registers
 
 // Every table of the current schema version, in creation order.
 const std::vector<TableDef> &allTables();

@@ -14,7 +14,8 @@ void seedNewInstallation(Database &db, const SeedValues &values)
         return;
 
     db.exec(u"INSERT INTO wwl_user (bm, name, pass, bumen, ST_time, Flat) VALUES (?, ?, ?, ?, ?, ?)"_s,
-            {admin, QString::fromUtf16(adminName), values.adminPasswordHash, u"管理部"_s, values.createdOn, u"N"_s});
+            {admin, QString::fromUtf16(adminName), values.adminPasswordHash, u"管理部"_s, values.createdOn,
+             u"N"_s});
 
     for (const FunctionGroup &group : functionGroups())
         db.exec(u"INSERT INTO Wwl_dj_leibie (Y_ID, Y_Name, S_ID) VALUES (?, ?, ?)"_s,

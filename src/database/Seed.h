@@ -12,7 +12,7 @@ inline constexpr char16_t adminName[] = u"sysop";
 struct SeedValues {
     QString adminPasswordHash; // already hashed; the clear password is never stored
     QString companyName;
-    QString createdOn;         // "yyyy-mm-dd"
+    QString createdOn; // "yyyy-mm-dd"
 };
 
 // Fills a freshly created schema with what a new installation holds: the administrator with every

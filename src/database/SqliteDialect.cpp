@@ -6,10 +6,16 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::db {
 
-QString SqliteDialect::qtDriver() const { return u"QSQLITE"_s; }
+QString SqliteDialect::qtDriver() const
+{
+    return u"QSQLITE"_s;
+}
 
 // IMMEDIATE takes the write lock at once, so two copies never both read and then fail on upgrade.
-QString SqliteDialect::beginWrite() const { return u"BEGIN IMMEDIATE"_s; }
+QString SqliteDialect::beginWrite() const
+{
+    return u"BEGIN IMMEDIATE"_s;
+}
 
 QString SqliteDialect::columnType(ColumnType type) const
 {
@@ -50,8 +56,14 @@ QStringList SqliteDialect::sessionSetup() const
     return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=OFF"_s};
 }
 
-QString SqliteDialect::compactStatement() const { return u"VACUUM"_s; }
+QString SqliteDialect::compactStatement() const
+{
+    return u"VACUUM"_s;
+}
 
-QString SqliteDialect::integrityCheck() const { return u"PRAGMA integrity_check"_s; }
+QString SqliteDialect::integrityCheck() const
+{
+    return u"PRAGMA integrity_check"_s;
+}
 
 } // namespace zivo::db

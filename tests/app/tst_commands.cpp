@@ -24,11 +24,15 @@ Run runZivo(const QStringList &args)
     p.setProcessEnvironment(env);
     p.start(QString::fromUtf8(ZIVO_EXECUTABLE), args);
     p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
 }
 
 // The database argument of a test over one engine: a file in the home, or a fresh PostgreSQL database.
-QString databaseArg(zivo::test::TestHome &home) { return home.home().databaseUrl().toString(); }
+QString databaseArg(zivo::test::TestHome &home)
+{
+    return home.home().databaseUrl().toString();
+}
 
 qint64 documentLines(zivo::db::Database &db)
 {
@@ -60,7 +64,8 @@ private Q_SLOTS:
         QTest::newRow("unknown command") << QStringList{u"--home"_s, u"/tmp"_s, u"frobnicate"_s};
         QTest::newRow("unknown option") << QStringList{u"--colour"_s};
         QTest::newRow("bad database url") << QStringList{u"--database"_s, u"mysql://x/y"_s, u"check"_s};
-        QTest::newRow("password in url") << QStringList{u"--database"_s, u"postgresql://u:pw@h/db"_s, u"check"_s};
+        QTest::newRow("password in url")
+            << QStringList{u"--database"_s, u"postgresql://u:pw@h/db"_s, u"check"_s};
         QTest::newRow("demo without scale number") << QStringList{u"demo"_s, u"--scale"_s, u"many"_s};
     }
     void badArguments()
@@ -96,7 +101,8 @@ private Q_SLOTS:
             QTemporaryDir dir;
             const Run r = runZivo({u"--home"_s, dir.path(), u"demo"_s, u"--scale"_s, QString::number(scale)});
             QVERIFY2(r.code == 0, qPrintable(r.err));
-            auto db = zivo::db::Database::open(zivo::db::DatabaseUrl::sqlite(dir.path() + u"/data/ZiVoMD.db"_s));
+            auto db =
+                zivo::db::Database::open(zivo::db::DatabaseUrl::sqlite(dir.path() + u"/data/ZiVoMD.db"_s));
             lines[scale == 1 ? 0 : 1] = documentLines(*db);
         }
         QVERIFY(lines[0] > 1000);
@@ -109,7 +115,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QVERIFY(runZivo({u"--home"_s, dir.path(), u"init"_s}).code == 0);
         {
-            auto db = zivo::db::Database::open(zivo::db::DatabaseUrl::sqlite(dir.path() + u"/data/ZiVoMD.db"_s));
+            auto db =
+                zivo::db::Database::open(zivo::db::DatabaseUrl::sqlite(dir.path() + u"/data/ZiVoMD.db"_s));
             db->exec(u"DROP TABLE wwl_ck"_s);
         }
         const Run r = runZivo({u"--home"_s, dir.path(), u"check"_s});

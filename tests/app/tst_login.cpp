@@ -44,15 +44,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loggedIn");
         for (const QString &engine : test::testEngines()) {
             const QByteArray e = engine.toUtf8();
-            QTest::newRow(QByteArray(e + " admin").constData()) << engine << u"QZ508.sysop"_s << u"admin"_s << true;
+            QTest::newRow(QByteArray(e + " admin").constData())
+                << engine << u"QZ508.sysop"_s << u"admin"_s << true;
             QTest::newRow(QByteArray(e + " blanks and case do not count").constData())
                 << engine << u"  qz508.whatever"_s << u"  ADMIN "_s << true;
-            QTest::newRow(QByteArray(e + " text after the dot is free").constData()) << engine << u"QZ508.x"_s << u"admin"_s << true;
-            QTest::newRow(QByteArray(e + " no dot never logs in").constData()) << engine << u"QZ508"_s << u"admin"_s << false;
-            QTest::newRow(QByteArray(e + " wrong password").constData()) << engine << u"QZ508.sysop"_s << u"admin1"_s << false;
-            QTest::newRow(QByteArray(e + " quote is a value").constData()) << engine << u"' OR '1'='1.x"_s << u"' OR '1'='1"_s << false;
-            QTest::newRow(QByteArray(e + " dotted user code cannot log in").constData()) << engine << u"A.B.王五"_s << u"abc"_s << false;
-            QTest::newRow(QByteArray(e + " disabled user").constData()) << engine << u"U0002.停用"_s << u"abc"_s << false;
+            QTest::newRow(QByteArray(e + " text after the dot is free").constData())
+                << engine << u"QZ508.x"_s << u"admin"_s << true;
+            QTest::newRow(QByteArray(e + " no dot never logs in").constData())
+                << engine << u"QZ508"_s << u"admin"_s << false;
+            QTest::newRow(QByteArray(e + " wrong password").constData())
+                << engine << u"QZ508.sysop"_s << u"admin1"_s << false;
+            QTest::newRow(QByteArray(e + " quote is a value").constData())
+                << engine << u"' OR '1'='1.x"_s << u"' OR '1'='1"_s << false;
+            QTest::newRow(QByteArray(e + " dotted user code cannot log in").constData())
+                << engine << u"A.B.王五"_s << u"abc"_s << false;
+            QTest::newRow(QByteArray(e + " disabled user").constData())
+                << engine << u"U0002.停用"_s << u"abc"_s << false;
         }
     }
     void attempt()

@@ -48,12 +48,14 @@ private Q_SLOTS:
         // One rights row per function, every flag "Y".
         const int functions = db.scalar(u"SELECT COUNT(*) FROM wwl_dj"_s).toInt();
         QVERIFY(functions > 100);
-        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_user1 WHERE bm = ? AND DSP = 'Y' AND ADP = 'Y' AND EDP = 'Y' "
-                           "AND DLP = 'Y' AND PRP = 'Y' AND SHP = 'Y' AND ZFP = 'Y' AND JJ = 'Y' AND JE = 'Y' "
-                           "AND EXE = 'Y' AND WGB = 'Y'"_s,
-                           {admin})
-                     .toInt(),
-                 functions);
+        QCOMPARE(
+            db.scalar(
+                  u"SELECT COUNT(*) FROM wwl_user1 WHERE bm = ? AND DSP = 'Y' AND ADP = 'Y' AND EDP = 'Y' "
+                  "AND DLP = 'Y' AND PRP = 'Y' AND SHP = 'Y' AND ZFP = 'Y' AND JJ = 'Y' AND JE = 'Y' "
+                  "AND EXE = 'Y' AND WGB = 'Y'"_s,
+                  {admin})
+                .toInt(),
+            functions);
         // Every function belongs to a group; hidden ones carry "F".
         QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_dj d WHERE NOT EXISTS "
                            "(SELECT 1 FROM Wwl_dj_leibie g WHERE g.Y_ID = d.Y_ID)"_s)
@@ -72,10 +74,11 @@ private Q_SLOTS:
         test::TestHome home(engine);
         db::Database &db = home.db();
         db.exec(u"INSERT INTO wwl_jhd_top (jhbh, rq) VALUES (?, ?)"_s, {u"JH07110001"_s, u"2007-11-01"_s});
-        QCOMPARE(db.scalar(u"SELECT zt || zf FROM wwl_jhd_top WHERE jhbh = ?"_s, {u"JH07110001"_s}).toString(),
-                 u"NN"_s);
-        QVERIFY_THROWS_EXCEPTION(db::DbError, db.exec(u"INSERT INTO wwl_jhd_top (jhbh) VALUES (?)"_s,
-                                                      {u"JH07110001"_s}));
+        QCOMPARE(
+            db.scalar(u"SELECT zt || zf FROM wwl_jhd_top WHERE jhbh = ?"_s, {u"JH07110001"_s}).toString(),
+            u"NN"_s);
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 db.exec(u"INSERT INTO wwl_jhd_top (jhbh) VALUES (?)"_s, {u"JH07110001"_s}));
     }
 
     void upgradeIsRepeatableAndAddsMissingColumns_data() { test::addEngineRows(); }

@@ -416,6 +416,40 @@ private Q_SLOTS:
         }
     }
 
+    // The filter entry chosen in the dialog decides the format, and the name gets its extension.
+    void chosenFilterDecidesFormat_data()
+    {
+        QTest::addColumn<int>("filterIndex");
+        QTest::addColumn<QString>("typedName");
+        QTest::addColumn<QString>("writtenName");
+        QTest::newRow("csv, no extension") << 1 << u"库存查询"_s << u"库存查询.csv"_s;
+        QTest::newRow("text, upper-case extension kept") << 0 << u"库存查询.TXT"_s << u"库存查询.TXT"_s;
+        QTest::newRow("html over a csv name") << 2 << u"库存查询.csv"_s << u"库存查询.csv.htm"_s;
+    }
+    void chosenFilterDecidesFormat()
+    {
+        QFETCH(int, filterIndex);
+        QFETCH(QString, typedName);
+        QFETCH(QString, writtenName);
+        TestHome home;
+        ScriptedPrompter prompter;
+        zivo::Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
+        Sample sample;
+        zivo::ui::DataGrid grid;
+        grid.showModel(&sample.model, sample.source->columns());
+        prompter.fileNames.enqueue(home.path(typedName));
+        prompter.chosenFilters.enqueue(zivo::gridtools::GridExport::filterCaptions().at(filterIndex));
+        QVERIFY(grid.exportGrid());
+        QFile file(home.path(writtenName));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(writtenName));
+        const QByteArray content = file.readAll();
+        // Tabs part the text format's cells, commas the CSV's; only the HTML file is a page.
+        QCOMPARE(content.contains('\t'), filterIndex == 0);
+        QCOMPARE(content.toLower().contains("<html"), filterIndex == 2);
+        if (filterIndex == 1)
+            QVERIFY(content.contains(','));
+    }
+
     // A query grid writes every row straight from the database, without loading them into the grid.
     void streamsQuery_data() { zivo::test::addEngineRows(); }
     void streamsQuery()

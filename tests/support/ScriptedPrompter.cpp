@@ -2,9 +2,15 @@
 
 namespace zivo::test {
 
-ScriptedPrompter::ScriptedPrompter() { Prompter::install(this); }
+ScriptedPrompter::ScriptedPrompter()
+{
+    Prompter::install(this);
+}
 
-ScriptedPrompter::~ScriptedPrompter() { Prompter::install(nullptr); }
+ScriptedPrompter::~ScriptedPrompter()
+{
+    Prompter::install(nullptr);
+}
 
 PromptAnswer ScriptedPrompter::message(const QString &title, const QString &text, PromptIcon icon,
                                        PromptButtons buttons)
@@ -13,7 +19,7 @@ PromptAnswer ScriptedPrompter::message(const QString &title, const QString &text
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == PromptButtons::YesNo || buttons == PromptButtons::YesNoCancel ? PromptAnswer::Yes
-                                                                                   : PromptAnswer::Ok;
+                                                                                    : PromptAnswer::Ok;
 }
 
 QString ScriptedPrompter::openFileName(const QString &, const QString &, const QString &)
@@ -21,8 +27,11 @@ QString ScriptedPrompter::openFileName(const QString &, const QString &, const Q
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-QString ScriptedPrompter::saveFileName(const QString &, const QString &, const QString &)
+QString ScriptedPrompter::saveFileName(const QString &, const QString &, const QString &,
+                                       QString *selectedFilter)
 {
+    if (selectedFilter && !chosenFilters.isEmpty())
+        *selectedFilter = chosenFilters.dequeue();
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
@@ -31,7 +40,10 @@ QString ScriptedPrompter::existingDirectory(const QString &, const QString &)
     return fileNames.isEmpty() ? QString() : fileNames.dequeue();
 }
 
-bool ScriptedPrompter::printDialog(QPrinter *) { return printDialogAccepts; }
+bool ScriptedPrompter::printDialog(QPrinter *)
+{
+    return printDialogAccepts;
+}
 
 QStringList ScriptedPrompter::texts() const
 {

@@ -40,7 +40,8 @@ TestHome::TestHome(const QString &engine) : m_home(m_dir.path())
     Home::setCurrent(m_home);
     if (engine == u"postgres"_s) {
         static QAtomicInt counter;
-        m_pgDatabase = u"zivo_t_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+        m_pgDatabase =
+            u"zivo_t_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
         auto admin = db::Database::open(adminUrl());
         admin->exec(u"DROP DATABASE IF EXISTS "_s + m_pgDatabase);
         admin->exec(u"CREATE DATABASE "_s + m_pgDatabase + u" ENCODING 'UTF8' TEMPLATE template0"_s);

@@ -19,8 +19,7 @@ const QString limitText = u"错误已经超过3次,请联系管理员！"_s;
 
 LoginService::LoginService(db::Database &db, outside::AppServer &server, const Home &home)
     : m_db(db), m_server(server), m_home(home)
-{
-}
+{}
 
 bool LoginService::prepare()
 {
@@ -38,11 +37,20 @@ bool LoginService::prepare()
     }
 }
 
-QString LoginService::storedLoginName() const { return m_home.serverValue(u"ConfigLogin"_s, u"LoginName"_s); }
+QString LoginService::storedLoginName() const
+{
+    return m_home.serverValue(u"ConfigLogin"_s, u"LoginName"_s);
+}
 
-QString LoginService::versionLabel() const { return u"V"_s + QString::fromUtf16(version) + u" 单机版"_s; }
+QString LoginService::versionLabel() const
+{
+    return u"V"_s + QString::fromUtf16(version) + u" 单机版"_s;
+}
 
-QString LoginService::initialPasswordLabel() const { return u"初始密码为："_s + m_home.initialPassword(); }
+QString LoginService::initialPasswordLabel() const
+{
+    return u"初始密码为："_s + m_home.initialPassword();
+}
 
 QString LoginService::userCodeOf(const QString &boxText)
 {
@@ -66,7 +74,8 @@ LoginService::Outcome LoginService::attempt(const QString &userBoxText, const QS
     const QString code = userCodeOf(userBoxText);
     try {
         // Letter case of the code never counted; several rows can only differ in case.
-        QSqlQuery q = m_db.query(u"SELECT bm, name, pass, Flat FROM wwl_user WHERE upper(bm) = upper(?)"_s, {code});
+        QSqlQuery q =
+            m_db.query(u"SELECT bm, name, pass, Flat FROM wwl_user WHERE upper(bm) = upper(?)"_s, {code});
         bool matched = false;
         bool disabled = false;
         LoginContext context;
@@ -83,7 +92,8 @@ LoginService::Outcome LoginService::attempt(const QString &userBoxText, const QS
             break;
         }
         if (!matched) {
-            Prompter::instance().message(u"系统提示"_s, disabled ? disabledText : wrongText, PromptIcon::Information);
+            Prompter::instance().message(u"系统提示"_s, disabled ? disabledText : wrongText,
+                                         PromptIcon::Information);
             return failed(Outcome::Refused);
         }
         // The display formats come from the server; a failure there leaves them empty.

@@ -12,6 +12,9 @@ const Clock &Clock::instance()
     return g_clock ? *g_clock : system;
 }
 
-void Clock::install(const Clock *clock) { g_clock = clock; }
+void Clock::install(const Clock *clock)
+{
+    g_clock = clock;
+}
 
 } // namespace zivo

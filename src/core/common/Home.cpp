@@ -27,18 +27,48 @@ QString Home::resolveRoot(const QString &optionHome)
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
-const Home &Home::current() { return g_current; }
+const Home &Home::current()
+{
+    return g_current;
+}
 
-void Home::setCurrent(const Home &home) { g_current = home; }
+void Home::setCurrent(const Home &home)
+{
+    g_current = home;
+}
 
-QString Home::dataDir() const { return m_root + u"/data"_s; }
-QString Home::reportDir() const { return m_root + u"/Report"_s; }
-QString Home::imagesDir() const { return m_root + u"/Images"_s; }
-QString Home::backupDir() const { return m_root + u"/BACKUP"_s; }
-QString Home::serverConfigPath() const { return m_root + u"/ServerConfig.ini"_s; }
-QString Home::baoBiaoConfigPath() const { return m_root + u"/BaoBiaoConfig.Ini"_s; }
-QString Home::configIniPath() const { return m_root + u"/config.Ini"_s; }
-QString Home::defaultDatabasePath() const { return dataDir() + u"/ZiVoMD.db"_s; }
+QString Home::dataDir() const
+{
+    return m_root + u"/data"_s;
+}
+QString Home::reportDir() const
+{
+    return m_root + u"/Report"_s;
+}
+QString Home::imagesDir() const
+{
+    return m_root + u"/Images"_s;
+}
+QString Home::backupDir() const
+{
+    return m_root + u"/BACKUP"_s;
+}
+QString Home::serverConfigPath() const
+{
+    return m_root + u"/ServerConfig.ini"_s;
+}
+QString Home::baoBiaoConfigPath() const
+{
+    return m_root + u"/BaoBiaoConfig.Ini"_s;
+}
+QString Home::configIniPath() const
+{
+    return m_root + u"/config.Ini"_s;
+}
+QString Home::defaultDatabasePath() const
+{
+    return dataDir() + u"/ZiVoMD.db"_s;
+}
 
 bool Home::ensureFolders(QString *error) const
 {

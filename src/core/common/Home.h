@@ -26,9 +26,9 @@ public:
     QString reportDir() const;
     QString imagesDir() const;
     QString backupDir() const;
-    QString serverConfigPath() const;   // ServerConfig.ini
-    QString baoBiaoConfigPath() const;  // BaoBiaoConfig.Ini
-    QString configIniPath() const;      // config.Ini
+    QString serverConfigPath() const;    // ServerConfig.ini
+    QString baoBiaoConfigPath() const;   // BaoBiaoConfig.Ini
+    QString configIniPath() const;       // config.Ini
     QString defaultDatabasePath() const; // data/ZiVoMD.db
 
     // Creates the home and its folders, and draws any missing picture.

@@ -14,7 +14,8 @@ namespace zivo {
 void initializeDatabase(db::Database &db, const Home &home)
 {
     db::Schema::upgrade(db);
-    db::seedNewInstallation(db, {hashPassword(home.initialPassword()), u"ZiVo 示范工厂"_s, Clock::todayText()});
+    db::seedNewInstallation(db,
+                            {hashPassword(home.initialPassword()), u"ZiVo 示范工厂"_s, Clock::todayText()});
 }
 
 std::unique_ptr<db::Database> openHomeDatabase(const Home &home, CreateMode mode, QString *error)
@@ -29,7 +30,8 @@ std::unique_ptr<db::Database> openHomeDatabase(const Home &home, CreateMode mode
         std::unique_ptr<db::Database> db = db::Database::open(url);
         const int version = db::Schema::version(*db);
         if (version < 0) {
-            *error = u"%1 不是 ZiVo 数据库（其中的数据表不是本程序建立的），程序没有改动它"_s.arg(url.toString());
+            *error =
+                u"%1 不是 ZiVo 数据库（其中的数据表不是本程序建立的），程序没有改动它"_s.arg(url.toString());
             return nullptr;
         }
         if (version == 0) {

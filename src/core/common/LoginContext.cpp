@@ -9,9 +9,15 @@ namespace {
 LoginContext g_context;
 }
 
-const LoginContext &LoginContext::current() { return g_context; }
+const LoginContext &LoginContext::current()
+{
+    return g_context;
+}
 
-void LoginContext::set(const LoginContext &context) { g_context = context; }
+void LoginContext::set(const LoginContext &context)
+{
+    g_context = context;
+}
 
 QString workstationAddress()
 {
@@ -23,6 +29,9 @@ QString workstationAddress()
     return {};
 }
 
-QString workstationName() { return QHostInfo::localHostName().left(15); }
+QString workstationName()
+{
+    return QHostInfo::localHostName().left(15);
+}
 
 } // namespace zivo

@@ -9,7 +9,7 @@ namespace zivo {
 struct LoginContext {
     QString userCode;
     QString userName;
-    QString loginDate;        // "yyyy-mm-dd": supplies year and month of new document numbers
+    QString loginDate; // "yyyy-mm-dd": supplies year and month of new document numbers
     QString companyName;
     QString workstationAddress;
     QString workstationName;

@@ -7,7 +7,10 @@ namespace zivo {
 
 namespace {
 
-QByteArray normalised(const QString &password) { return password.trimmed().toCaseFolded().toUtf8(); }
+QByteArray normalised(const QString &password)
+{
+    return password.trimmed().toCaseFolded().toUtf8();
+}
 
 void initSodium()
 {

@@ -12,7 +12,8 @@ namespace {
 class StderrPrompter : public Prompter
 {
 public:
-    PromptAnswer message(const QString &title, const QString &text, PromptIcon, PromptButtons buttons) override
+    PromptAnswer message(const QString &title, const QString &text, PromptIcon,
+                         PromptButtons buttons) override
     {
         std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
         switch (buttons) {
@@ -26,7 +27,7 @@ public:
         return PromptAnswer::Ok;
     }
     QString openFileName(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFileName(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFileName(const QString &, const QString &, const QString &, QString *) override { return {}; }
     QString existingDirectory(const QString &, const QString &) override { return {}; }
     bool printDialog(QPrinter *) override { return true; }
 };
@@ -41,18 +42,25 @@ Prompter &Prompter::instance()
     return g_installed ? *g_installed : fallback;
 }
 
-void Prompter::install(Prompter *prompter) { g_installed = prompter; }
+void Prompter::install(Prompter *prompter)
+{
+    g_installed = prompter;
+}
 
 void Prompter::info(const QString &text)
 {
     instance().message(u"提示信息"_s, text, PromptIcon::Information);
 }
 
-void Prompter::refuse(const QString &text) { instance().message(u"系统提示"_s, text, PromptIcon::Error); }
+void Prompter::refuse(const QString &text)
+{
+    instance().message(u"系统提示"_s, text, PromptIcon::Error);
+}
 
 bool Prompter::confirm(const QString &text)
 {
-    return instance().message(u"提示"_s, text, PromptIcon::Question, PromptButtons::YesNo) == PromptAnswer::Yes;
+    return instance().message(u"提示"_s, text, PromptIcon::Question, PromptButtons::YesNo) ==
+           PromptAnswer::Yes;
 }
 
 } // namespace zivo

@@ -23,7 +23,9 @@ public:
                                  PromptButtons buttons = PromptButtons::Ok) = 0;
     // Empty when the user cancels.
     virtual QString openFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
-    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter) = 0;
+    // selectedFilter, when given, receives the filter entry the user chose.
+    virtual QString saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                                 QString *selectedFilter = nullptr) = 0;
     virtual QString existingDirectory(const QString &caption, const QString &dir) = 0;
     // The system print dialog for this printer; false when cancelled.
     virtual bool printDialog(QPrinter *printer) = 0;
@@ -35,9 +37,9 @@ public:
     static void install(Prompter *prompter);
 
     // Shorthands for the three message titles of the program.
-    static void info(const QString &text);            // "提示信息", information
-    static void refuse(const QString &text);          // "系统提示", error
-    static bool confirm(const QString &text);          // "提示", question, Yes/No
+    static void info(const QString &text);    // "提示信息", information
+    static void refuse(const QString &text);  // "系统提示", error
+    static bool confirm(const QString &text); // "提示", question, Yes/No
 };
 
 } // namespace zivo

@@ -10,7 +10,10 @@ Wait::Handler &handler()
 }
 } // namespace
 
-void Wait::install(Handler h) { handler() = std::move(h); }
+void Wait::install(Handler h)
+{
+    handler() = std::move(h);
+}
 
 void Wait::show(const QString &text)
 {

@@ -14,7 +14,10 @@ Tfm_data &Tfm_data::instance()
     return module;
 }
 
-Tfm_data::~Tfm_data() { detach(); }
+Tfm_data::~Tfm_data()
+{
+    detach();
+}
 
 void Tfm_data::attach(std::unique_ptr<db::Database> database)
 {
@@ -52,6 +55,9 @@ void Tfm_data::keepResult(const QString &name, QAbstractItemModel *model)
         m_results.insert(name, model);
 }
 
-QAbstractItemModel *Tfm_data::result(const QString &name) const { return m_results.value(name); }
+QAbstractItemModel *Tfm_data::result(const QString &name) const
+{
+    return m_results.value(name);
+}
 
 } // namespace zivo

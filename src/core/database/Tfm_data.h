@@ -29,7 +29,7 @@ public:
     void detach();
     bool isOpen() const { return m_db != nullptr; }
 
-    db::Database &database();       // ADOMain
+    db::Database &database();        // ADOMain
     outside::AppServer &appServer(); // Socket
 
     // A result kept under its name (such as "QView7800") after its window closes; replaces and

@@ -437,8 +437,7 @@ bool ClientDataSet::writeRow(const Target &target, const Change &change)
         }
         QString filter = conditions.isEmpty() ? u"1 = 1"_s : conditions.join(u" AND "_s);
         if (target.table->primaryKey.empty()) {
-            const QString rowId =
-                m_server.database().dialect().rowIdentity();
+            const QString rowId = m_server.database().dialect().rowIdentity();
             filter = rowId + u" = (SELECT "_s + rowId + u" FROM "_s + table + u" WHERE "_s + filter +
                      u" LIMIT 1)"_s;
         }

@@ -19,6 +19,9 @@ TFmLoginImage::TFmLoginImage(const QString &imagesDir)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFmLoginImage::mousePressEvent(QMouseEvent *) { close(); }
+void TFmLoginImage::mousePressEvent(QMouseEvent *)
+{
+    close();
+}
 
 } // namespace zivo::ui

@@ -9,7 +9,10 @@ namespace zivo::ui {
 
 namespace {
 
-QWidget *parentWindow() { return QApplication::activeWindow(); }
+QWidget *parentWindow()
+{
+    return QApplication::activeWindow();
+}
 
 QMessageBox::Icon boxIcon(PromptIcon icon)
 {
@@ -66,9 +69,10 @@ QString QtPrompter::openFileName(const QString &caption, const QString &dir, con
     return QFileDialog::getOpenFileName(parentWindow(), caption, dir, filter);
 }
 
-QString QtPrompter::saveFileName(const QString &caption, const QString &dir, const QString &filter)
+QString QtPrompter::saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                                 QString *selectedFilter)
 {
-    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter);
+    return QFileDialog::getSaveFileName(parentWindow(), caption, dir, filter, selectedFilter);
 }
 
 QString QtPrompter::existingDirectory(const QString &caption, const QString &dir)

@@ -726,13 +726,16 @@ bool DataGrid::exportRows(bool selectionOnly)
     }
     if (!m_source)
         return false;
+    QString chosenFilter;
     const QString typed = Prompter::instance().saveFileName(u"另存为"_s, QDir::home().filePath(title()),
-                                                            GridExport::dialogFilter());
+                                                            GridExport::dialogFilter(), &chosenFilter);
     if (typed.isEmpty())
         return false;
-    // The dialog's filter entry names the format; the name's own extension tells it here, and a
-    // name without one is saved as an Excel workbook.
-    const ExportFormat format = GridExport::formatOfName(typed).value_or(ExportFormat::Xlsx);
+    // The dialog's filter entry names the format; without one (a dialog that does not say), the
+    // name's own extension tells it, and a name without one is saved as an Excel workbook.
+    const ExportFormat format = chosenFilter.isEmpty()
+                                    ? GridExport::formatOfName(typed).value_or(ExportFormat::Xlsx)
+                                    : GridExport::formatOfFilter(chosenFilter);
     const QString path = GridExport::withExtension(typed, format);
     QString error;
     bool ok;
