@@ -13,7 +13,7 @@ struct GoodsPick {
     QString bm;     // goods code
     QString bm2;    // feature code
     QString mcxh;   // name
-    QString gg;     // specification
+    QString gg;     // 规格: size and model
     QString dw;     // purchase unit, the unit stock is counted in
     QString cdw;    // base unit
     QVariant hdw;   // base units in one purchase unit (the line's Jshlh); null when not filled in

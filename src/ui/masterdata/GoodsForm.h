@@ -43,7 +43,7 @@ public:
 
     // "保存 &S".
     void save();
-    // "复制到规格(&F2)": name + "\" + specification when a name is given.
+    // "复制到规格(&F2)": name + "\" + the 规格 text when a name is given.
     void copyNameToSpec();
 
 Q_SIGNALS:
