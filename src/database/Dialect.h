@@ -40,6 +40,21 @@ public:
     // The hidden column that identifies a row of a table without a key.
     virtual QString rowIdentity() const = 0;
 
+    // Texts of values as grids show them, for searching and filtering in SQL ('' for null).
+    virtual QString fixedDecimalsText(const QString &expr, int places) const = 0;
+    virtual QString plainNumberText(const QString &expr) const = 0; // no trailing zeros
+    // Text without surrounding blanks, tabs and line breaks.
+    virtual QString trimBlanks(const QString &expr) const = 0;
+    // Text compared by character codes, whatever the database's collation.
+    virtual QString binaryText(const QString &expr) const = 0;
+    // "expr contains the bound text", counting letter case.
+    virtual QString containsBound(const QString &expr) const = 0;
+    // A test of expr against one bound pattern that counts letter case, and that pattern for a
+    // text taken literally.
+    enum class TextMatch { StartsWith, EndsWith, Contains };
+    virtual QString caseSensitiveMatch(const QString &expr) const = 0;
+    virtual QString caseSensitivePattern(const QString &text, TextMatch match) const = 0;
+
     static std::unique_ptr<Dialect> create(Engine engine);
 };
 

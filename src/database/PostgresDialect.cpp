@@ -68,4 +68,49 @@ QString PostgresDialect::integrityCheck() const
     return u"SELECT 'ok'"_s;
 }
 
+QString PostgresDialect::fixedDecimalsText(const QString &expr, int places) const
+{
+    return u"COALESCE(CAST(ROUND(CAST("_s + expr + u" AS NUMERIC), "_s + QString::number(places) +
+           u") AS TEXT), '')"_s;
+}
+
+QString PostgresDialect::plainNumberText(const QString &expr) const
+{
+    return u"COALESCE(CAST(trim_scale(CAST("_s + expr + u" AS NUMERIC)) AS TEXT), '')"_s;
+}
+
+QString PostgresDialect::trimBlanks(const QString &expr) const
+{
+    return u"btrim("_s + expr + u", chr(32) || chr(9) || chr(10) || chr(13))"_s;
+}
+
+QString PostgresDialect::binaryText(const QString &expr) const
+{
+    return u"("_s + expr + u") COLLATE \"C\""_s;
+}
+
+QString PostgresDialect::containsBound(const QString &expr) const
+{
+    return u"strpos("_s + expr + u", ?) > 0"_s;
+}
+
+// PostgreSQL's LIKE counts letter case.
+QString PostgresDialect::caseSensitiveMatch(const QString &expr) const
+{
+    return expr + u" LIKE ? ESCAPE '\\'"_s;
+}
+
+QString PostgresDialect::caseSensitivePattern(const QString &text, TextMatch match) const
+{
+    switch (match) {
+    case TextMatch::StartsWith:
+        return likeStartsWith(text);
+    case TextMatch::EndsWith:
+        return likeContains(text).chopped(1);
+    case TextMatch::Contains:
+        break;
+    }
+    return likeContains(text);
+}
+
 } // namespace zivo::db

@@ -18,6 +18,13 @@ public:
     QString compactStatement() const override;
     QString integrityCheck() const override;
     QString rowIdentity() const override { return QStringLiteral("ctid"); }
+    QString fixedDecimalsText(const QString &expr, int places) const override;
+    QString plainNumberText(const QString &expr) const override;
+    QString trimBlanks(const QString &expr) const override;
+    QString binaryText(const QString &expr) const override;
+    QString containsBound(const QString &expr) const override;
+    QString caseSensitiveMatch(const QString &expr) const override;
+    QString caseSensitivePattern(const QString &text, TextMatch match) const override;
 };
 
 } // namespace zivo::db

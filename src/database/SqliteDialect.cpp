@@ -66,4 +66,63 @@ QString SqliteDialect::integrityCheck() const
     return u"PRAGMA integrity_check"_s;
 }
 
+QString SqliteDialect::fixedDecimalsText(const QString &expr, int places) const
+{
+    return u"(CASE WHEN "_s + expr + u" IS NULL THEN '' ELSE printf('%."_s + QString::number(places) +
+           u"f', "_s + expr + u") END)"_s;
+}
+
+QString SqliteDialect::plainNumberText(const QString &expr) const
+{
+    return u"(CASE WHEN "_s + expr + u" IS NULL THEN '' WHEN "_s + expr + u" = CAST("_s + expr +
+           u" AS INTEGER) THEN CAST(CAST("_s + expr + u" AS INTEGER) AS TEXT) ELSE CAST("_s + expr +
+           u" AS TEXT) END)"_s;
+}
+
+QString SqliteDialect::trimBlanks(const QString &expr) const
+{
+    return u"trim("_s + expr + u", char(32, 9, 10, 13))"_s;
+}
+
+// SQLite compares text by its bytes unless told otherwise.
+QString SqliteDialect::binaryText(const QString &expr) const
+{
+    return u"("_s + expr + u")"_s;
+}
+
+QString SqliteDialect::containsBound(const QString &expr) const
+{
+    return u"instr("_s + expr + u", ?) > 0"_s;
+}
+
+// SQLite's LIKE ignores the case of ASCII letters; GLOB counts it.
+QString SqliteDialect::caseSensitiveMatch(const QString &expr) const
+{
+    return expr + u" GLOB ?"_s;
+}
+
+QString SqliteDialect::caseSensitivePattern(const QString &text, TextMatch match) const
+{
+    QString literal;
+    literal.reserve(text.size() + 4);
+    for (const QChar c : text) {
+        if (c == u'*' || c == u'?' || c == u'[') {
+            literal += u'[';
+            literal += c;
+            literal += u']';
+        } else {
+            literal += c;
+        }
+    }
+    switch (match) {
+    case TextMatch::StartsWith:
+        return literal + u"*"_s;
+    case TextMatch::EndsWith:
+        return u"*"_s + literal;
+    case TextMatch::Contains:
+        break;
+    }
+    return u"*"_s + literal + u"*"_s;
+}
+
 } // namespace zivo::db

@@ -121,24 +121,6 @@ qlonglong integerOf(const QVariant &value, const QString &text)
     return ok ? fromText : 0;
 }
 
-// A GLOB pattern that matches the text literally: SQLite's LIKE ignores the case of ASCII letters,
-// and these operators count letter case.
-QString globLiteral(const QString &text)
-{
-    QString out;
-    out.reserve(text.size() + 4);
-    for (const QChar c : text) {
-        if (c == u'*' || c == u'?' || c == u'[') {
-            out += u'[';
-            out += c;
-            out += u']';
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 const QString never = u"1 = 0"_s;
 
 SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColumn> &columns,
@@ -148,7 +130,7 @@ SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColu
     if (index < 0)
         return {never, {}};
     const GridColumn &column = columns.at(index);
-    const bool pg = engine == db::Engine::Postgres;
+    const auto dialect = db::Dialect::create(engine);
     const QString text = sqlFieldText(column, engine);
 
     if (isComparison(condition.op)) {
@@ -164,55 +146,25 @@ SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColu
             return {sqlFlagValue(column) + u" "_s + op + u" ?"_s, {*against}};
         case ColumnKind::Date:
         case ColumnKind::Stamp:
-            return {u"("_s + text + (pg ? u") COLLATE \"C\" "_s : u") "_s) + op + u" ?"_s, {*against}};
+            return {dialect->binaryText(text) + u" "_s + op + u" ?"_s, {*against}};
         case ColumnKind::Number:
         case ColumnKind::Text:
             break;
         }
-        const QString trimmed = pg ? u"btrim("_s + text + u", chr(32) || chr(9) || chr(10) || chr(13))"_s
-                                   : u"trim("_s + text + u", char(32, 9, 10, 13))"_s;
-        return {u"("_s + trimmed + (pg ? u") COLLATE \"C\" "_s : u") "_s) + op + u" ?"_s, {*against}};
+        return {dialect->binaryText(dialect->trimBlanks(text)) + u" "_s + op + u" ?"_s, {*against}};
     }
 
     const bool negated = condition.op == FilterCondition::NotStartsWith ||
                          condition.op == FilterCondition::NotEndsWith ||
                          condition.op == FilterCondition::NotContains;
-    QString pattern;
-    QString test;
-    if (pg) {
-        // PostgreSQL's LIKE counts letter case.
-        const QString contains = db::likeContains(condition.value);
-        switch (condition.op) {
-        case FilterCondition::StartsWith:
-        case FilterCondition::NotStartsWith:
-            pattern = db::likeStartsWith(condition.value);
-            break;
-        case FilterCondition::EndsWith:
-        case FilterCondition::NotEndsWith:
-            pattern = contains.chopped(1);
-            break;
-        default:
-            pattern = contains;
-            break;
-        }
-        test = text + u" LIKE ? ESCAPE '\\'"_s;
-    } else {
-        const QString literal = globLiteral(condition.value);
-        switch (condition.op) {
-        case FilterCondition::StartsWith:
-        case FilterCondition::NotStartsWith:
-            pattern = literal + u"*"_s;
-            break;
-        case FilterCondition::EndsWith:
-        case FilterCondition::NotEndsWith:
-            pattern = u"*"_s + literal;
-            break;
-        default:
-            pattern = u"*"_s + literal + u"*"_s;
-            break;
-        }
-        test = text + u" GLOB ?"_s;
-    }
+    using Match = db::Dialect::TextMatch;
+    Match match = Match::Contains;
+    if (condition.op == FilterCondition::StartsWith || condition.op == FilterCondition::NotStartsWith)
+        match = Match::StartsWith;
+    else if (condition.op == FilterCondition::EndsWith || condition.op == FilterCondition::NotEndsWith)
+        match = Match::EndsWith;
+    const QString pattern = dialect->caseSensitivePattern(condition.value, match);
+    const QString test = dialect->caseSensitiveMatch(text);
     return {negated ? u"NOT ("_s + test + u")"_s : test, {pattern}};
 }
 

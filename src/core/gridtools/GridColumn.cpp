@@ -2,6 +2,7 @@
 
 #include "core/common/Rights.h"
 #include "database/Database.h"
+#include "database/Dialect.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -114,25 +115,14 @@ QString sqlFlagValue(const GridColumn &column)
 QString sqlFieldText(const GridColumn &column, db::Engine engine)
 {
     const QString e = column.sqlReference();
-    const bool pg = engine == db::Engine::Postgres;
+    const auto dialect = db::Dialect::create(engine);
     switch (column.kind) {
     case ColumnKind::Integer:
         return u"COALESCE(CAST(CAST("_s + e + u" AS BIGINT) AS TEXT), '')"_s;
     case ColumnKind::Number:
-        if (column.decimals >= 0) {
-            const QString places = QString::number(column.decimals);
-            if (pg)
-                return u"COALESCE(CAST(ROUND(CAST("_s + e + u" AS NUMERIC), "_s + places +
-                       u") AS TEXT), '')"_s;
-            return u"(CASE WHEN "_s + e + u" IS NULL THEN '' ELSE printf('%."_s + places + u"f', "_s + e +
-                   u") END)"_s;
-        }
-        // As the grid shows it: no trailing zeros, whole numbers without a point.
-        if (pg)
-            return u"COALESCE(CAST(trim_scale(CAST("_s + e + u" AS NUMERIC)) AS TEXT), '')"_s;
-        return u"(CASE WHEN "_s + e + u" IS NULL THEN '' WHEN "_s + e + u" = CAST("_s + e +
-               u" AS INTEGER) THEN CAST(CAST("_s + e + u" AS INTEGER) AS TEXT) ELSE CAST("_s + e +
-               u" AS TEXT) END)"_s;
+        // As the grid shows it: fixed decimals, or no trailing zeros and whole numbers without a point.
+        return column.decimals >= 0 ? dialect->fixedDecimalsText(e, column.decimals)
+                                    : dialect->plainNumberText(e);
     case ColumnKind::Bool:
         return u"(CASE WHEN "_s + e + u" IS NULL THEN '' WHEN "_s + sqlFlagValue(column) +
                u" = 1 THEN '是' ELSE '否' END)"_s;

@@ -425,7 +425,6 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
 {
     if (column < 0 || column >= m_query.columns.size() || fromRow < 0 || fromRow >= totalRows())
         return -1;
-    const bool pg = m_db.engine() == db::Engine::Postgres;
     QString text = sqlFieldText(m_query.columns.at(column), m_db.engine());
     QString needle = options.text;
     if (!options.caseSensitive) {
@@ -436,7 +435,7 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
     if (options.wholeField)
         match = u"t = ?"_s;
     else
-        match = pg ? u"strpos(t, ?) > 0"_s : u"instr(t, ?) > 0"_s;
+        match = m_db.dialect().containsBound(u"t"_s);
     const QString order = orderClause();
     const Statement where = whereClause();
     const QString sql = u"SELECT rn FROM (SELECT ROW_NUMBER() OVER ("_s + order.trimmed() + u") AS rn, "_s +
