@@ -5,6 +5,7 @@
 //   cmake -S . -B build -DZIVO_BENCH=ON && cmake --build build --target bench_datagrid
 //   build/bench/bench_datagrid [rows]
 
+#include "BenchSupport.h"
 #include "core/common/Home.h"
 #include "core/common/Rights.h"
 #include "core/gridtools/SqlTableSource.h"
@@ -26,6 +27,9 @@ using namespace Qt::StringLiterals;
 using namespace zivo;
 
 namespace {
+
+using bench::ms;
+using bench::paint;
 
 const QString table = u"bench_grid_rows"_s;
 
@@ -68,18 +72,6 @@ QList<gridtools::GridColumn> columns()
             {u"mcxh"_s, u"货品名称"_s, ColumnKind::Text},    {u"gg"_s, u"货品规格"_s, ColumnKind::Text},
             {u"shl"_s, u"数量"_s, ColumnKind::Integer},      {u"jj"_s, u"单价"_s, ColumnKind::Number, {}, 2},
             {u"je"_s, u"金额"_s, ColumnKind::Number, {}, 2}, {u"rq"_s, u"日期"_s, ColumnKind::Date}};
-}
-
-// Paints the visible rows now, as the screen would.
-void paint(QTableView *view)
-{
-    QCoreApplication::processEvents();
-    view->viewport()->repaint();
-}
-
-double ms(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 struct Timings {
@@ -135,23 +127,7 @@ Timings measureNaive(db::Database &db)
     QElapsedTimer timer;
     timer.start();
     const QList<gridtools::GridColumn> cols = columns();
-    QStringList names;
-    QStringList titles;
-    for (const auto &c : cols) {
-        names << c.field;
-        titles << c.title;
-    }
-    model.setHorizontalHeaderLabels(titles);
-    QSqlQuery q = db.query(u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + table + u" ORDER BY id"_s);
-    while (q.next()) {
-        QList<QStandardItem *> items;
-        for (int c = 0; c < cols.size(); ++c) {
-            auto *item = new QStandardItem(gridtools::fieldText(cols.at(c), q.value(c)));
-            item->setData(q.value(c), Qt::UserRole);
-            items << item;
-        }
-        model.appendRow(items);
-    }
+    bench::loadAllRows(model, db, cols, table, u"id"_s);
     view.setModel(&model);
     view.show();
     paint(&view);

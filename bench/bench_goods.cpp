@@ -5,6 +5,7 @@
 //   cmake -S . -B build -DZIVO_BENCH=ON && cmake --build build --target bench_goods
 //   build/bench/bench_goods [goods]
 
+#include "BenchSupport.h"
 #include "core/common/HomeDatabase.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Rights.h"
@@ -29,6 +30,9 @@ using namespace Qt::StringLiterals;
 using namespace zivo;
 
 namespace {
+
+using bench::ms;
+using bench::paint;
 
 void fill(db::Database &db, int goods)
 {
@@ -73,17 +77,6 @@ void fill(db::Database &db, int goods)
     t.commit();
 }
 
-void paint(QTableView *view)
-{
-    QCoreApplication::processEvents();
-    view->viewport()->repaint();
-}
-
-double ms(QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 struct Timings {
     double open = 0, showAll = 0, scrollEnd = 0;
     int rowsAfterOpen = 0, rowsShown = 0;
@@ -126,23 +119,7 @@ Timings measureNaive(db::Database &db)
     view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     QStandardItemModel model;
     const auto columns = masterdata::GoodsColumns::catalogue(u"0.00"_s, u"0.00"_s);
-    QStringList names;
-    QStringList titles;
-    for (const auto &c : columns) {
-        names << c.field;
-        titles << c.title;
-    }
-    model.setHorizontalHeaderLabels(titles);
-    QSqlQuery q = db.query(u"SELECT "_s + names.join(u", "_s) + u" FROM wwl_main ORDER BY bm"_s);
-    while (q.next()) {
-        QList<QStandardItem *> items;
-        for (int c = 0; c < columns.size(); ++c) {
-            auto *item = new QStandardItem(gridtools::fieldText(columns.at(c), q.value(c)));
-            item->setData(q.value(c), Qt::UserRole);
-            items << item;
-        }
-        model.appendRow(items);
-    }
+    bench::loadAllRows(model, db, columns, u"wwl_main"_s, u"bm"_s);
     view.setModel(&model);
     view.show();
     paint(&view);
