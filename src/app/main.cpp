@@ -61,7 +61,6 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return 1;
     }
-    zivo::Home::setCurrent(home);
     if (!cl.database.isEmpty()) {
         zivo::db::DatabaseUrl url = zivo::db::DatabaseUrl::parse(cl.database, &error);
         if (!error.isEmpty()) {
@@ -70,8 +69,9 @@ int main(int argc, char **argv)
         }
         if (url.isSqlite())
             url.path = QFileInfo(url.path).absoluteFilePath();
-        home.setDatabaseUrl(url);
+        home.useDatabaseUrl(url);
     }
+    zivo::Home::setCurrent(home);
 
     if (headless)
         return zivo::app::runCommand(cl, home);

@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "SqliteBusyWait.h"
+
 #include <QAtomicInt>
 #include <QDate>
 #include <QDir>
@@ -14,6 +16,10 @@ using namespace Qt::StringLiterals;
 namespace zivo::db {
 
 namespace {
+
+constexpr int connectTimeoutSeconds = 4;
+// How long an SQLite writer waits for another one before its statement fails.
+constexpr std::chrono::milliseconds busyTimeout{10000};
 
 QString newConnectionName()
 {
@@ -47,7 +53,7 @@ Database::Database(const DatabaseUrl &url, const QString &name)
     : m_url(url), m_name(name), m_dialect(Dialect::create(url.engine))
 {}
 
-std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &connectionName)
+std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &connectionName, Access access)
 {
     const QString name = connectionName.isEmpty() ? newConnectionName() : connectionName;
     std::unique_ptr<Database> db(new Database(url, name));
@@ -64,19 +70,25 @@ std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &
                 u"数据库文件位于网络文件系统上（%1）。多台电脑共用一个数据库时请使用 PostgreSQL。"_s.arg(
                     file.absoluteFilePath()));
         c.setDatabaseName(file.absoluteFilePath());
-        c.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=10000"_s);
+        if (access == Access::ReadOnly)
+            c.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
     } else {
         c.setHostName(url.host);
         c.setPort(url.port);
         c.setDatabaseName(url.dbname);
         if (!url.user.isEmpty())
             c.setUserName(url.user);
-        c.setConnectOptions(u"connect_timeout=10"_s);
+        // A server that does not answer is reported within a few seconds, not after a long wait.
+        c.setConnectOptions(u"connect_timeout=%1"_s.arg(connectTimeoutSeconds));
     }
     if (!c.open())
         throw DbError(u"无法打开数据库 %1：%2"_s.arg(url.toString(), c.lastError().text()));
-    for (const QString &statement : db->m_dialect->sessionSetup())
-        db->query(statement);
+    if (url.isSqlite())
+        db->m_busyWait = std::make_unique<SqliteBusyWait>(c, busyTimeout);
+    if (access == Access::ReadWrite || !url.isSqlite()) {
+        for (const QString &statement : db->m_dialect->sessionSetup())
+            db->query(statement);
+    }
     return db;
 }
 
@@ -177,6 +189,8 @@ bool Database::hasTable(const QString &table)
 void Database::begin()
 {
     if (m_depth == 0) {
+        if (m_busyWait)
+            m_busyWait->beforeWrite();
         query(m_dialect->beginWrite());
         m_rolledBack = false;
     }
@@ -194,6 +208,8 @@ void Database::commit()
     }
     if (m_depth == 1) {
         query(u"COMMIT"_s);
+        if (m_busyWait)
+            m_busyWait->afterWrite();
     }
     --m_depth;
 }
@@ -206,9 +222,18 @@ void Database::rollback()
         QSqlQuery q(connection());
         q.exec(u"ROLLBACK"_s); // a failed rollback leaves nothing more to undo
         m_rolledBack = true;
+        if (m_busyWait)
+            m_busyWait->afterWrite();
     }
     if (--m_depth == 0)
         m_rolledBack = false;
+}
+
+void Database::lockSequence(const QString &name)
+{
+    const QString statement = m_dialect->sequenceLock();
+    if (!statement.isEmpty())
+        query(statement, {name});
 }
 
 void Database::compact()

@@ -12,15 +12,22 @@
 
 namespace zivo::db {
 
+class SqliteBusyWait;
+
 // One open connection to the ZiVo database, on either engine. Every statement takes its values as
 // bound parameters; table and column names come only from the program's own constants.
 // A failed statement throws DbError.
 class Database
 {
 public:
+    // ReadOnly opens an SQLite file without changing a byte of it (no journal mode is set), to look
+    // at a file before the program decides to use it; on PostgreSQL both are the same.
+    enum class Access { ReadWrite, ReadOnly };
+
     // Opens the database at url. An SQLite file on a network file system is refused (several
     // computers share a database through PostgreSQL). Throws DbError with a plain explanation.
-    static std::unique_ptr<Database> open(const DatabaseUrl &url, const QString &connectionName = {});
+    static std::unique_ptr<Database> open(const DatabaseUrl &url, const QString &connectionName = {},
+                                          Access access = Access::ReadWrite);
     ~Database();
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
@@ -53,6 +60,10 @@ public:
     void commit();
     void rollback();
     int transactionDepth() const { return m_depth; }
+    // Makes every other connection that locks the same name wait until this transaction ends.
+    // Taken inside the saving transaction before the largest stored number is read, so that the
+    // next free number is drawn once and never collides.
+    void lockSequence(const QString &name);
 
     // Compacts the database (VACUUM). Outside any transaction.
     void compact();
@@ -64,6 +75,7 @@ private:
     DatabaseUrl m_url;
     QString m_name;
     std::unique_ptr<Dialect> m_dialect;
+    std::unique_ptr<SqliteBusyWait> m_busyWait;
     int m_depth = 0;
     bool m_rolledBack = false;
 };

@@ -23,6 +23,10 @@ public:
 
     // Statement that opens a write transaction.
     virtual QString beginWrite() const = 0;
+    // Statement that takes a lock named by one bound text until the transaction ends, so that
+    // writers drawing from one number sequence take turns; empty where the write transaction
+    // itself already serialises all writers.
+    virtual QString sequenceLock() const = 0;
     // Column type in CREATE TABLE.
     virtual QString columnType(ColumnType type) const = 0;
     // "col LIKE ?" ignoring letter case; the bound value comes from likePattern().

@@ -16,6 +16,13 @@ QString PostgresDialect::beginWrite() const
     return u"BEGIN"_s;
 }
 
+// Held until commit or rollback; hashtext folds the name into the lock's key, and two names that
+// share a key merely take turns.
+QString PostgresDialect::sequenceLock() const
+{
+    return u"SELECT pg_advisory_xact_lock(hashtext(?))"_s;
+}
+
 QString PostgresDialect::columnType(ColumnType type) const
 {
     switch (type) {

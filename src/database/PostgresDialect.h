@@ -10,6 +10,7 @@ public:
     Engine engine() const override { return Engine::Postgres; }
     QString qtDriver() const override;
     QString beginWrite() const override;
+    QString sequenceLock() const override;
     QString columnType(ColumnType type) const override;
     QString likeInsensitive(const QString &column) const override;
     QString tableNamesQuery() const override;

@@ -109,8 +109,10 @@ void Schema::upgrade(Database &db)
     if (from > currentVersion)
         throw DbError(u"数据库版本 %1 比本程序支持的版本 %2 新，请升级程序"_s.arg(from).arg(currentVersion));
     if (from == 0) {
+        // An empty version table may be left by a set-up that was interrupted.
         Transaction t(db);
-        db.exec(u"CREATE TABLE "_s + versionTable + u" (version INTEGER NOT NULL, applied TEXT)"_s);
+        db.exec(u"CREATE TABLE IF NOT EXISTS "_s + versionTable +
+                u" (version INTEGER NOT NULL, applied TEXT)"_s);
         t.commit();
     }
     for (const Step &step : steps()) {

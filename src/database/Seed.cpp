@@ -10,8 +10,10 @@ void seedNewInstallation(Database &db, const SeedValues &values)
 {
     const QString admin = QString::fromUtf16(adminCode);
     Transaction t(db);
-    if (db.scalar(u"SELECT COUNT(*) FROM wwl_user WHERE bm = ?"_s, {admin}).toInt() > 0)
+    if (isSeeded(db)) {
+        t.commit(); // an enclosing transaction goes on
         return;
+    }
 
     db.exec(u"INSERT INTO wwl_user (bm, name, pass, bumen, ST_time, Flat) VALUES (?, ?, ?, ?, ?, ?)"_s,
             {admin, QString::fromUtf16(adminName), values.adminPasswordHash, u"管理部"_s, values.createdOn,
@@ -32,6 +34,12 @@ void seedNewInstallation(Database &db, const SeedValues &values)
             {values.companyName, QString(), QString(), QString(), QString(), QString()});
     db.exec(u"INSERT INTO w_system (S_SHL, S_JJ, S_JE) VALUES (?, ?, ?)"_s, {2, 2, 2});
     t.commit();
+}
+
+bool isSeeded(Database &db)
+{
+    return db.scalar(u"SELECT COUNT(*) FROM wwl_user WHERE bm = ?"_s, {QString::fromUtf16(adminCode)})
+               .toInt() > 0;
 }
 
 } // namespace zivo::db

@@ -19,5 +19,7 @@ struct SeedValues {
 // right on every function, one company row, one settings row and the function list. Runs in one
 // transaction; does nothing when the administrator already exists.
 void seedNewInstallation(Database &db, const SeedValues &values);
+// Whether the rows of a new installation are there (the administrator exists).
+bool isSeeded(Database &db);
 
 } // namespace zivo::db

@@ -17,6 +17,12 @@ QString SqliteDialect::beginWrite() const
     return u"BEGIN IMMEDIATE"_s;
 }
 
+// BEGIN IMMEDIATE already lets one writer at a time into the file.
+QString SqliteDialect::sequenceLock() const
+{
+    return {};
+}
+
 QString SqliteDialect::columnType(ColumnType type) const
 {
     switch (type) {

@@ -1,7 +1,10 @@
 #include "database/Database.h"
 #include "support/TestHome.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
+#include <QSettings>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,6 +125,38 @@ private Q_SLOTS:
         const Run r = runZivo({u"--home"_s, dir.path(), u"check"_s});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(u"wwl_ck"_s), qPrintable(r.err));
+    }
+
+    // An address given with --database is remembered only once it has been opened: a typo never
+    // locks the home out of the database it uses.
+    void failedAddressIsNotRemembered()
+    {
+        QTemporaryDir dir;
+        QVERIFY(runZivo({u"--home"_s, dir.path(), u"init"_s}).code == 0);
+        const Run bad = runZivo({u"--home"_s, dir.path(), u"--database"_s,
+                                 u"postgresql://nobody@127.0.0.1:1/none"_s, u"check"_s});
+        QVERIFY(bad.code != 0);
+        QSettings ini(dir.path() + u"/ServerConfig.ini"_s, QSettings::IniFormat);
+        QVERIFY(ini.value(u"Database/Url"_s).toString().isEmpty());
+        const Run again = runZivo({u"--home"_s, dir.path(), u"check"_s});
+        QVERIFY2(again.code == 0, qPrintable(again.err));
+    }
+
+    // A server that takes the connection and never answers is reported within a few seconds.
+    void silentServerIsReportedSoon()
+    {
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        QTemporaryDir dir;
+        QElapsedTimer timer;
+        timer.start();
+        const Run r =
+            runZivo({u"--home"_s, dir.path(), u"--database"_s,
+                     u"postgresql://nobody@127.0.0.1:%1/zivo"_s.arg(silent.serverPort()), u"check"_s});
+        const qint64 ms = timer.elapsed();
+        QVERIFY(r.code != 0);
+        QVERIFY(!r.err.trimmed().isEmpty());
+        QVERIFY2(ms < 7000, qPrintable(QString::number(ms)));
     }
 
     void checkWithoutDatabase()

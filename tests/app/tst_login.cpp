@@ -115,6 +115,11 @@ private Q_SLOTS:
             QCOMPARE(last, Outcome::TooManyAttempts);
             QCOMPARE(prompter.texts(), QStringList({wrong, wrong, wrong, wrong, limit}));
             QCOMPARE(prompter.messages.last().title, u"提示！"_s);
+            // The limit holds in the service itself: a further call with the right password,
+            // from whatever caller, is refused without looking at it.
+            QCOMPARE(service.attempt(u"QZ508.sysop"_s, u"admin"_s), Outcome::TooManyAttempts);
+            QVERIFY(LoginContext::current().userCode.isEmpty());
+            QCOMPARE(prompter.texts().last(), limit);
         }
     }
 

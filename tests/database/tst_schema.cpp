@@ -6,11 +6,39 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
+
+namespace {
+
+// The home's database emptied of everything, opened without the program's set-up.
+std::unique_ptr<db::Database> emptyDatabase(const test::TestHome &home)
+{
+    const db::DatabaseUrl url = home.home().databaseUrl();
+    if (url.isSqlite()) {
+        for (const QString &suffix : {u""_s, u"-wal"_s, u"-shm"_s})
+            QFile::remove(url.path + suffix);
+    }
+    auto db = db::Database::open(url);
+    if (!url.isSqlite()) {
+        db->exec(u"DROP SCHEMA public CASCADE"_s);
+        db->exec(u"CREATE SCHEMA public"_s);
+    }
+    return db;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
 
 class tst_Schema : public QObject
 {
@@ -151,6 +179,100 @@ private Q_SLOTS:
         QVERIFY(error.contains(u"不是 ZiVo 数据库"_s));
         auto again = db::Database::open(home.home().databaseUrl());
         QCOMPARE(again->tableNames(), QStringList{u"kunden"_s});
+    }
+
+    // A database of another program, in the rollback-journal mode SQLite starts in: opening it
+    // must not switch it to write-ahead mode (that rewrites its header) before refusing it.
+    void foreignSqliteFileKeepsItsBytes()
+    {
+        test::TestHome home;
+        const QString path = home.home().defaultDatabasePath();
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"foreign"_s);
+            c.setDatabaseName(path);
+            QVERIFY(c.open());
+            QSqlQuery(u"CREATE TABLE kunden (id INTEGER)"_s, c);
+            QSqlQuery(u"INSERT INTO kunden VALUES (1)"_s, c);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase(u"foreign"_s);
+        const QByteArray before = fileBytes(path);
+        QVERIFY(!before.isEmpty());
+        QString error;
+        QVERIFY(!openHomeDatabase(home.home(), CreateMode::CreateIfMissing, &error));
+        QVERIFY(error.contains(u"程序没有改动它"_s));
+        QCOMPARE(fileBytes(path), before);
+        QVERIFY(!QFile::exists(path + u"-wal"_s));
+    }
+
+    // Checking an empty file says so and leaves it empty; only a set-up may write to it.
+    void emptyFileIsNotWrittenByCheck()
+    {
+        test::TestHome home;
+        const QString path = home.home().defaultDatabasePath();
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QString error;
+        QVERIFY(!openHomeDatabase(home.home(), CreateMode::OpenExisting, &error));
+        QVERIFY2(error.contains(u"是空的"_s), qPrintable(error));
+        QCOMPARE(QFileInfo(path).size(), 0);
+        QVERIFY(openHomeDatabase(home.home(), CreateMode::CreateIfMissing, &error));
+    }
+
+    // A first set-up killed halfway is finished by the next one: after the version table alone,
+    // and after the schema without the rows of a new installation.
+    void interruptedSetUpIsCompleted_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("schemaDone");
+        for (const QString &engine : test::testEngines()) {
+            QTest::newRow(qPrintable(engine + u" empty version table"_s)) << engine << false;
+            QTest::newRow(qPrintable(engine + u" schema without seed"_s)) << engine << true;
+        }
+    }
+    void interruptedSetUpIsCompleted()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, schemaDone);
+        test::TestHome home(engine);
+        {
+            auto db = emptyDatabase(home);
+            if (schemaDone) {
+                db::Schema::upgrade(*db);
+                QVERIFY(!db::isSeeded(*db));
+            } else {
+                db->exec(u"CREATE TABLE zivo_schema_version (version INTEGER NOT NULL, applied TEXT)"_s);
+            }
+        }
+        QString error;
+        auto db = openHomeDatabase(home.home(), CreateMode::CreateIfMissing, &error);
+        QVERIFY2(db, qPrintable(error));
+        QVERIFY(db::isSeeded(*db));
+        QCOMPARE(db::Schema::version(*db), db::Schema::currentVersion);
+        QVERIFY(db::Schema::check(*db).isEmpty());
+        QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM wwl_comp"_s).toInt(), 1);
+        QCOMPARE(db->scalar(u"SELECT COUNT(*) FROM w_system"_s).toInt(), 1);
+    }
+
+    // The whole set-up is one transaction: when it fails, the database stays empty.
+    void failedSetUpLeavesNothing_data() { test::addEngineRows(); }
+    void failedSetUpLeavesNothing()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        auto db = emptyDatabase(home);
+        // A company table with a column the seed does not fill makes the seed fail after the schema.
+        {
+            db::Transaction t(*db);
+            db->exec(u"CREATE TABLE zivo_schema_version (version INTEGER NOT NULL, applied TEXT)"_s);
+            db->exec(u"CREATE TABLE wwl_comp (other TEXT NOT NULL)"_s);
+            t.commit();
+        }
+        QVERIFY_THROWS_EXCEPTION(db::DbError, initializeDatabase(*db, home.home()));
+        QCOMPARE(db->transactionDepth(), 0);
+        QCOMPARE(db->tableNames(), (QStringList{u"wwl_comp"_s, u"zivo_schema_version"_s}));
     }
 
     void sqliteRunsInWalMode()

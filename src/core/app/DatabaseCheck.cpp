@@ -16,7 +16,8 @@ QStringList checkDatabase(db::Database &db)
             return problems;
         const QString admin = QString::fromUtf16(db::adminCode);
         if (db.scalar(u"SELECT COUNT(*) FROM wwl_user WHERE bm = ?"_s, {admin}).toInt() == 0)
-            problems.append(u"缺少管理员账号 %1"_s.arg(admin));
+            problems.append(
+                u"缺少管理员账号 %1：数据库的初次建立没有完成，运行 zivo init 可以补全"_s.arg(admin));
         if (db.scalar(u"SELECT COUNT(*) FROM wwl_comp"_s).toInt() == 0)
             problems.append(u"缺少公司资料（wwl_comp 没有记录）"_s);
         if (db.scalar(u"SELECT COUNT(*) FROM w_system"_s).toInt() == 0)

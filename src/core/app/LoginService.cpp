@@ -70,6 +70,11 @@ LoginService::Outcome LoginService::failed(Outcome outcome)
 
 LoginService::Outcome LoginService::attempt(const QString &userBoxText, const QString &password)
 {
+    // Once the limit is reached no password is looked at again, whoever calls.
+    if (m_attempts >= maxAttempts) {
+        Prompter::instance().message(u"提示！"_s, limitText, PromptIcon::Information);
+        return Outcome::TooManyAttempts;
+    }
     ++m_attempts;
     const QString code = userCodeOf(userBoxText);
     try {

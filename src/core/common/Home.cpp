@@ -85,7 +85,7 @@ bool Home::ensureFolders(QString *error) const
 
 db::DatabaseUrl Home::databaseUrl() const
 {
-    const QString text = serverValue(u"Database"_s, u"Url"_s);
+    const QString text = m_chosenUrl.isEmpty() ? serverValue(u"Database"_s, u"Url"_s) : m_chosenUrl;
     if (!text.isEmpty()) {
         QString error;
         const db::DatabaseUrl url = db::DatabaseUrl::parse(text, &error);
@@ -98,6 +98,12 @@ db::DatabaseUrl Home::databaseUrl() const
 void Home::setDatabaseUrl(const db::DatabaseUrl &url) const
 {
     setServerValue(u"Database"_s, u"Url"_s, url.toString());
+}
+
+void Home::rememberDatabaseUrl() const
+{
+    if (!m_chosenUrl.isEmpty() && serverValue(u"Database"_s, u"Url"_s) != m_chosenUrl)
+        setServerValue(u"Database"_s, u"Url"_s, m_chosenUrl);
 }
 
 QString Home::initialPassword() const

@@ -35,8 +35,13 @@ public:
     bool ensureFolders(QString *error = nullptr) const;
 
     // The database of this home: ServerConfig.ini [Database] Url, else the SQLite file in data/.
+    // A database chosen for this run only (--database) comes first.
     db::DatabaseUrl databaseUrl() const;
     void setDatabaseUrl(const db::DatabaseUrl &url) const;
+    // Uses url for this run; it is written to ServerConfig.ini by rememberDatabaseUrl() once it
+    // has been opened, so an address that fails never replaces the one that works.
+    void useDatabaseUrl(const db::DatabaseUrl &url) { m_chosenUrl = url.toString(); }
+    void rememberDatabaseUrl() const;
 
     // The administrator's password of a new installation: ServerConfig.ini [Install] InitialPassword.
     QString initialPassword() const;
@@ -47,6 +52,7 @@ public:
 
 private:
     QString m_root;
+    QString m_chosenUrl;
 };
 
 } // namespace zivo

@@ -50,6 +50,7 @@ QString Numbering::nextInSequence(db::Database &db, const QString &table, const 
 {
     if (!isSqlIdentifier(table) || !isSqlIdentifier(column))
         throw db::DbError(u"编号：表名或列名不合法 "_s + table + u"."_s + column);
+    db.lockSequence(table.toLower() + u"."_s + column.toLower() + u":"_s + prefix);
     // Longest first, then by text: among values of equal length that share the prefix, text order is
     // numeric order, and a longer sequence (written in full, no leading zero) is always larger. So the
     // first row that belongs to the sequence holds the largest; rows of other forms are skipped.
@@ -85,6 +86,7 @@ QString Numbering::nextIdentity(db::Database &db, const QString &table, const QS
     return orEmptyOnError("Numbering::nextIdentity", [&]() -> QString {
         if (!acceptSqlIdentifiers("Numbering::nextIdentity", {table, identityColumn}))
             return {};
+        db.lockSequence(table.toLower() + u"."_s + identityColumn.toLower());
         const QString largest =
             db::valueText(db.scalar(u"SELECT MAX("_s + identityColumn + u") FROM "_s + table));
         if (largest.isEmpty() || largest.compare(u"null", Qt::CaseInsensitive) == 0)

@@ -9,8 +9,9 @@ class Database;
 namespace zivo {
 
 // Numbers of new documents and master records. Every number of the program is drawn here, from the
-// largest number already stored; nothing is reserved, so a save can still find its number taken and
-// must then draw again inside its own transaction.
+// largest number already stored, under a lock per sequence that lasts until the caller's transaction
+// ends: call these inside the saving transaction, and another computer drawing from the same
+// sequence waits until this save has committed or rolled back, then draws the next number.
 //
 // Table and column names are the calling code's constants, never user input; a name that is not a
 // plain SQL identifier is refused.
