@@ -7,10 +7,10 @@
 
 #include "BenchSupport.h"
 #include "core/common/Home.h"
-#include "core/common/Rights.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "database/Database.h"
 #include "database/SchemaDef.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QApplication>
@@ -84,6 +84,7 @@ Timings measureGrid(db::Database &db)
     QWidget window;
     window.setObjectName(u"BenchWindow"_s);
     window.resize(1000, 600);
+    ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
     auto *grid = new ui::DataGrid(&window);
     grid->resize(1000, 600);
     grid->setObjectName(u"grid"_s);
@@ -173,7 +174,6 @@ int main(int argc, char **argv)
     Home home(dir.path());
     home.ensureFolders();
     Home::setCurrent(home);
-    Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
     auto db = db::Database::open(db::DatabaseUrl::sqlite(dir.filePath(u"bench.db"_s)));
 
     QElapsedTimer timer;

@@ -8,11 +8,11 @@
 #include "BenchSupport.h"
 #include "core/common/HomeDatabase.h"
 #include "core/common/LoginContext.h"
-#include "core/common/Rights.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/GoodsColumns.h"
 #include "database/Database.h"
 #include "database/Seed.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/GoodsBrowser.h"
 #include "ui/masterdata/Twlmain.h"
@@ -88,6 +88,7 @@ Timings measureCatalogue(db::Database &db)
     QElapsedTimer timer;
     timer.start();
     ui::Twlmain window(db);
+    ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
     window.resize(1200, 700);
     window.show();
     QTableView *view = window.browser()->grid()->view();
@@ -161,7 +162,6 @@ int main(int argc, char **argv)
     login.userName = QString::fromUtf16(db::adminName);
     login.priceFormat = login.quantityFormat = u"0.00"_s;
     LoginContext::set(login);
-    Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
 
     QElapsedTimer timer;
     timer.start();

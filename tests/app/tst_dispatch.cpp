@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/TWFmmain.h"
+#include "ui/common/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -450,6 +451,42 @@ private Q_SLOTS:
         whenModal([](QDialog *) {});
         s.window->press(u"ZiVoB03"_s);
         QCOMPARE(made.count, 2); // a dialog is made afresh each time
+    }
+
+    // The window an entry opens holds the rights its view check read (see prices, see amounts, print,
+    // export), whatever later checks read; a widget inside asks its window. A window opened without
+    // a check of its own holds what the last check read.
+    void windowsHoldTheRightsOfTheirCheck_data() { test::addEngineRows(); }
+    void windowsHoldTheRightsOfTheirCheck()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        s.home.db().exec(
+            u"UPDATE wwl_user1 SET JJ = 'N', JE = 'Y', PRP = 'N', EXE = '' WHERE bm = ? AND F_ID = ?"_s,
+            {u"QZ508"_s, u"7800"_s});
+        Made stock, plan, terms;
+        s.add(u"Twkccx"_s, stock);
+        s.add(u"TM_ZhiZDanView"_s, plan);
+        s.add(u"Twfk"_s, terms, Shape::Dialog);
+        const WindowRights of7800{u"N"_s, u"Y"_s, u"N"_s, u""_s};
+        const WindowRights of2010{u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s};
+
+        s.window->press(u"ZiVoH08"_s);
+        QVERIFY(stock.last);
+        QCOMPARE(ui::ProgramWindow::rightsOf(stock.last), of7800);
+        QCOMPARE(ui::ProgramWindow::rightsOf(stock.last->findChild<QLineEdit *>(u"edit"_s)), of7800);
+
+        s.window->press(u"A1"_s); // no code, no view check
+        QVERIFY(plan.last);
+        QCOMPARE(ui::ProgramWindow::rightsOf(plan.last), of7800);
+
+        WindowRights held;
+        whenModal([&](QDialog *dialog) { held = ui::ProgramWindow::rightsOf(dialog); });
+        s.window->press(u"ZiVoB08"_s);
+        QCOMPARE(terms.count, 1);
+        QCOMPARE(held, of2010);
+        QCOMPARE(ui::ProgramWindow::rightsOf(stock.last), of7800);
+        QCOMPARE(ui::ProgramWindow::rightsOf(plan.last), of7800);
     }
 
     void windowThatCannotBeMadeLeavesTheSlotEmpty_data()

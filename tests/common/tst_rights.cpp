@@ -40,15 +40,14 @@ void grant(db::Database &db, const QString &code, const QString &function, const
             values);
 }
 
-QStringList currentRights()
+QStringList windowFlags(const WindowRights &r)
 {
-    const Rights::Current &c = Rights::current();
-    return {c.price, c.amount, c.print, c.exportData};
+    return {r.price, r.amount, r.print, r.exportData};
 }
 
 QStringList operationFlags(const Rights::Operations &o)
 {
-    return {o.add, o.edit, o.voidDoc, o.remove, o.audit, o.print};
+    return {o.add, o.edit, o.voidDoc, o.remove, o.audit};
 }
 
 const QStringList allY(10, u"Y"_s);
@@ -60,12 +59,7 @@ class tst_Rights : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Rights::setCurrent({}); }
-    void cleanup()
-    {
-        LoginContext::set({});
-        Rights::setCurrent({});
-    }
+    void cleanup() { LoginContext::set({}); }
 
     void viewCheck_data()
     {
@@ -74,7 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasRow");
         QTest::addColumn<QStringList>("flags"); // DSP ADP EDP ZFP DLP SHP PRP JJ JE EXE
         QTest::addColumn<bool>("granted");
-        QTest::addColumn<QStringList>("current"); // JJ JE PRP EXE
+        QTest::addColumn<QStringList>("window"); // JJ JE PRP EXE, as the window is handed them
         const QString n = u"N"_s, y = u"Y"_s, e;
         for (const QString &en : test::testEngines()) {
             QTest::newRow(rowName(en, "every flag Y"))
@@ -109,7 +103,7 @@ private Q_SLOTS:
         QFETCH(bool, hasRow);
         QFETCH(QStringList, flags);
         QFETCH(bool, granted);
-        QFETCH(QStringList, current);
+        QFETCH(QStringList, window);
         test::TestHome home(engine);
         db::Database &db = home.db();
         db.exec(u"DELETE FROM wwl_user1 WHERE bm = ? AND F_ID = ?"_s, {user, u"4003"_s});
@@ -117,8 +111,9 @@ private Q_SLOTS:
             grant(db, user, u"4003"_s, flags);
         grant(db, user, u"4004"_s, allY); // another function's row must not count
         logInAs(user);
-        QCOMPARE(Rights::viewCheck(db, 4003), granted);
-        QCOMPARE(currentRights(), current);
+        const Rights::ViewCheck check = Rights::viewCheck(db, 4003);
+        QCOMPARE(check.granted, granted);
+        QCOMPARE(windowFlags(check.rights), window);
     }
 
     void operations_data()
@@ -126,20 +121,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("engine");
         QTest::addColumn<bool>("hasRow");
         QTest::addColumn<QStringList>("flags");      // DSP ADP EDP ZFP DLP SHP PRP JJ JE EXE
-        QTest::addColumn<QStringList>("operations"); // ADP EDP ZFP DLP SHP, print
+        QTest::addColumn<QStringList>("operations"); // ADP EDP ZFP DLP SHP
         QTest::addColumn<QStringList>("granted");    // the same, as "refused only when N"
         const QString n = u"N"_s, y = u"Y"_s, e;
         for (const QString &en : test::testEngines()) {
             QTest::newRow(rowName(en, "as stored"))
-                << en << true << QStringList{y, y, n, y, n, y, y, y, y, y} << QStringList{y, n, y, n, y, y}
-                << QStringList{y, n, y, n, y, y};
-            QTest::newRow(rowName(en, "print is the current print right"))
-                << en << true << QStringList{y, y, y, y, y, y, n, y, y, y} << QStringList{y, y, y, y, y, n}
-                << QStringList{y, y, y, y, y, n};
+                << en << true << QStringList{y, y, n, y, n, y, y, y, y, y} << QStringList{y, n, y, n, y}
+                << QStringList{y, n, y, n, y};
+            QTest::newRow(rowName(en, "view flags are not operations"))
+                << en << true << QStringList{n, y, y, y, y, y, n, n, n, n} << QStringList(5, y)
+                << QStringList(5, y);
             QTest::newRow(rowName(en, "empty flags grant every operation"))
-                << en << true << QStringList(10, e) << QStringList(6, e) << QStringList(6, y);
+                << en << true << QStringList(10, e) << QStringList(5, e) << QStringList(5, y);
             QTest::newRow(rowName(en, "no row refuses all"))
-                << en << false << QStringList() << QStringList(6, n) << QStringList(6, n);
+                << en << false << QStringList() << QStringList(5, n) << QStringList(5, n);
         }
     }
     void operations()
@@ -153,8 +148,6 @@ private Q_SLOTS:
         if (hasRow)
             grant(home.db(), userCode, u"4003"_s, flags);
         logInAs(userCode);
-        // The window is shown right after the view check of its menu entry.
-        Rights::viewCheck(home.db(), 4003);
         const Rights::Operations ops = Rights::operations(home.db(), u"4003"_s);
         QCOMPARE(operationFlags(ops), operations);
         QStringList asGranted;
@@ -165,9 +158,10 @@ private Q_SLOTS:
             QCOMPARE(ops.adminCode, admin);
     }
 
-    // A window opened without a view check inherits the current rights of the last check.
-    void withoutViewCheckTheLastRightsHold_data() { test::addEngineRows(); }
-    void withoutViewCheckTheLastRightsHold()
+    // Each check hands over the rights of its own function; a later check of another function and
+    // the operation rights leave what an earlier one handed over as it was.
+    void eachCheckReadsItsOwnFunction_data() { test::addEngineRows(); }
+    void eachCheckReadsItsOwnFunction()
     {
         QFETCH(QString, engine);
         test::TestHome home(engine);
@@ -176,16 +170,16 @@ private Q_SLOTS:
         grant(db, userCode, u"4003"_s, {y, y, y, y, y, y, n, y, n, y});
         grant(db, userCode, u"7800"_s, allY);
         logInAs(userCode);
-        QVERIFY(Rights::viewCheck(db, 4003));
-        const QStringList after4003{y, n, n, y};
-        QCOMPARE(currentRights(), after4003);
+        const Rights::ViewCheck first = Rights::viewCheck(db, 4003);
+        QVERIFY(first.granted);
+        const QStringList of4003{y, n, n, y};
+        QCOMPARE(windowFlags(first.rights), of4003);
 
-        const Rights::Operations ops = Rights::operations(db, u"7800"_s);
-        QCOMPARE(operationFlags(ops), (QStringList{y, y, y, y, y, n}));
-        QCOMPARE(currentRights(), after4003);
-
-        QVERIFY(Rights::viewCheck(db, 7800));
-        QCOMPARE(currentRights(), QStringList(4, y));
+        QCOMPARE(operationFlags(Rights::operations(db, u"7800"_s)), QStringList(5, y));
+        const Rights::ViewCheck second = Rights::viewCheck(db, 7800);
+        QVERIFY(second.granted);
+        QCOMPARE(windowFlags(second.rights), QStringList(4, y));
+        QCOMPARE(windowFlags(first.rights), of4003);
     }
 
     // A rights change takes effect at the next check.
@@ -196,11 +190,12 @@ private Q_SLOTS:
         test::TestHome home(engine);
         grant(home.db(), userCode, u"4003"_s, allY);
         logInAs(userCode);
-        QVERIFY(Rights::viewCheck(home.db(), 4003));
+        QVERIFY(Rights::viewCheck(home.db(), 4003).granted);
         home.db().exec(u"UPDATE wwl_user1 SET DSP = ?, JE = ? WHERE bm = ? AND F_ID = ?"_s,
                        {u"N"_s, u"N"_s, userCode, u"4003"_s});
-        QVERIFY(!Rights::viewCheck(home.db(), 4003));
-        QCOMPARE(Rights::current().amount, u"N"_s);
+        const Rights::ViewCheck again = Rights::viewCheck(home.db(), 4003);
+        QVERIFY(!again.granted);
+        QCOMPARE(again.rights.amount, u"N"_s);
     }
 
     void databaseErrorGrantsNothing_data() { test::addEngineRows(); }
@@ -210,12 +205,11 @@ private Q_SLOTS:
         test::TestHome home(engine);
         grant(home.db(), userCode, u"4003"_s, QStringList(10, QString()));
         logInAs(userCode);
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         home.db().exec(u"DROP TABLE wwl_user1"_s);
-        QVERIFY(!Rights::viewCheck(home.db(), 4003));
-        QCOMPARE(currentRights(), QStringList(4, u"N"_s));
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
-        QCOMPARE(operationFlags(Rights::operations(home.db(), u"4003"_s)), QStringList(6, u"N"_s));
+        const Rights::ViewCheck check = Rights::viewCheck(home.db(), 4003);
+        QVERIFY(!check.granted);
+        QCOMPARE(windowFlags(check.rights), QStringList(4, u"N"_s));
+        QCOMPARE(operationFlags(Rights::operations(home.db(), u"4003"_s)), QStringList(5, u"N"_s));
         QVERIFY(!Rights::isCreator(home.db(), u"wwl_nosuch_top"_s, u"jhbh"_s, u"JH07110001"_s));
     }
 

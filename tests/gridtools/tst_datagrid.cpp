@@ -8,6 +8,7 @@
 #include "database/SchemaDef.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/gridtools/GridFilterDialog.h"
 #include "ui/gridtools/GridFindDialog.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -27,7 +29,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using zivo::Rights;
+using zivo::WindowRights;
 using zivo::gridtools::Aggregate;
 using zivo::gridtools::ColumnKind;
 using zivo::gridtools::FooterType;
@@ -36,10 +38,11 @@ using zivo::gridtools::GridLayout;
 using zivo::test::ScriptedPrompter;
 using zivo::test::TestHome;
 using zivo::ui::DataGrid;
+using zivo::ui::ProgramWindow;
 
 namespace {
 
-Rights::Current allRights()
+WindowRights allRights()
 {
     return {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s};
 }
@@ -70,12 +73,14 @@ void fillLines(QStandardItemModel &model)
     }
 }
 
-// A report window holding a grid, as the windows name them.
+// A report window holding a grid, as the windows name them, and the rights it was handed.
 struct Window {
     QWidget widget;
     DataGrid *grid;
-    explicit Window(const QString &name = u"Tw_test"_s) : grid(new DataGrid(&widget))
+    explicit Window(const QString &name = u"Tw_test"_s, const WindowRights &rights = allRights())
+        : grid(new DataGrid(&widget))
     {
+        ProgramWindow::holdRights(&widget, rights);
         widget.setObjectName(name);
         widget.setWindowTitle(u"库存查询"_s);
         grid->setObjectName(u"DBGridEh1"_s);
@@ -115,8 +120,6 @@ class TestDataGrid : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { Rights::setCurrent(allRights()); }
-
     // Without the see-price (see-amount) right the column is hidden and its entry in "网格编辑"
     // cannot be ticked; with the right the same click shows it.
     void hiddenMoneyColumn_data()
@@ -137,12 +140,11 @@ private Q_SLOTS:
         QFETCH(bool, granted);
         QFETCH(int, form);
         TestHome home;
-        Rights::Current rights = allRights();
+        WindowRights rights = allRights();
         (field == u"jj"_s ? rights.price : rights.amount) = granted ? u"Y"_s : u"N"_s;
-        Rights::setCurrent(rights);
         QStandardItemModel model;
         fillLines(model);
-        Window window;
+        Window window(u"Tw_test"_s, rights);
         window.grid->showModel(&model, lineColumns());
         // Hidden by the user before, so that ticking it is the only way back.
         GridLayout layout = window.grid->currentLayout();
@@ -310,13 +312,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, exportRight);
         QFETCH(QString, printRight);
-        Rights::Current rights = allRights();
+        WindowRights rights = allRights();
         rights.exportData = exportRight;
         rights.print = printRight;
-        Rights::setCurrent(rights);
         QStandardItemModel model;
         fillLines(model);
         DataGrid grid;
+        ProgramWindow::holdRights(&grid, rights);
         grid.showModel(&model, lineColumns());
         grid.updateTools();
         const bool exports = exportRight != u"N"_s;
@@ -343,6 +345,7 @@ private Q_SLOTS:
         auto &db = home.db();
         fillTable(db, 100);
         DataGrid grid;
+        ProgramWindow::holdRights(&grid, allRights());
         grid.showQuery(db, viewQuery());
         grid.setCurrentRow(3);
         grid.toolAction(DataGrid::Tool::Delete)->trigger();
@@ -399,6 +402,71 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts(), QStringList{zivo::ui::GridFilterDialog::noDatasetText()});
     }
 
+    // The custom filter offers only the columns the window's rights show: without the see-price
+    // right a price column cannot narrow the rows, not even through a condition kept from before.
+    void filterOffersOnlyColumnsShown_data()
+    {
+        QTest::addColumn<bool>("priceGranted");
+        QTest::newRow("price refused") << false;
+        QTest::newRow("price granted") << true;
+    }
+    void filterOffersOnlyColumnsShown()
+    {
+        QFETCH(bool, priceGranted);
+        using zivo::gridtools::FilterCondition;
+        using zivo::gridtools::FilterStore;
+        ScriptedPrompter prompter;
+        FilterStore::clear();
+        WindowRights rights = allRights();
+        rights.price = priceGranted ? u"Y"_s : u"N"_s;
+        QStandardItemModel model;
+        fillLines(model);
+        Window window(u"Tw_test"_s, rights);
+        window.grid->setDatasetName(u"Lines"_s);
+        window.grid->showModel(&model, lineColumns());
+        FilterStore::setConditions(FilterStore::key(u"Tw_test"_s, u"Lines"_s),
+                                   {{FilterCondition::And, u"jj"_s, FilterCondition::Greater, u"2"_s}});
+
+        zivo::ui::GridFilterDialog dialog(window.grid);
+        QCOMPARE(dialog.fieldBox()->findData(u"jj"_s) >= 0, priceGranted);
+        QVERIFY(dialog.fieldBox()->findData(u"je"_s) >= 0);
+        QCOMPARE(dialog.conditionList()->count(), priceGranted ? 1 : 0);
+        prompter.answers << zivo::PromptAnswer::No; // nothing to add to an empty list
+        dialog.applyFilter();
+        QCOMPARE(window.grid->source()->totalRows(), priceGranted ? 3 : 5);
+    }
+
+    // A grid asks the rights of the window it belongs to and is named after it. A dialog that holds
+    // no rights of its own works with those of the window that opened it; a grid whose windows hold
+    // none is refused everything.
+    void gridAsksItsWindowsRights()
+    {
+        QStandardItemModel model;
+        fillLines(model);
+        WindowRights rights = allRights();
+        rights.print = u"N"_s;
+        Window opener(u"Tw_test"_s, rights);
+        QDialog dialog(&opener.widget);
+        dialog.setObjectName(u"Tw_pick"_s);
+        dialog.setWindowTitle(u"货品资料"_s);
+        auto *grid = new DataGrid(&dialog);
+        grid->showModel(&model, lineColumns());
+        QCOMPARE(grid->rights(), rights);
+        QCOMPARE(grid->windowName(), u"Tw_pick"_s);
+        QCOMPARE(grid->title(), u"货品资料"_s);
+        grid->updateTools();
+        QVERIFY(!grid->toolAction(DataGrid::Tool::Print)->isEnabled());
+        QVERIFY(grid->toolAction(DataGrid::Tool::Copy)->isEnabled());
+
+        QWidget lone;
+        auto *alone = new DataGrid(&lone);
+        alone->showModel(&model, lineColumns());
+        QCOMPARE(alone->rights(), WindowRights());
+        alone->updateTools();
+        QVERIFY(!alone->toolAction(DataGrid::Tool::Copy)->isEnabled());
+        QVERIFY(!alone->toolAction(DataGrid::Tool::Print)->isEnabled());
+    }
+
     void fitWidthsShowsWait()
     {
         QStringList shown;
@@ -407,6 +475,7 @@ private Q_SLOTS:
         fillLines(model);
         model.setData(model.index(0, 1), u"一个很长很长很长很长很长很长很长的规格说明"_s);
         DataGrid grid;
+        ProgramWindow::holdRights(&grid, allRights());
         grid.showModel(&model, lineColumns());
         grid.show();
         QVERIFY(QTest::qWaitForWindowExposed(&grid));

@@ -5,6 +5,7 @@
 #include "database/SchemaDef.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QFile>
@@ -396,11 +397,11 @@ private Q_SLOTS:
         QFETCH(bool, written);
         TestHome home;
         ScriptedPrompter prompter;
-        zivo::Rights::Current rights;
+        zivo::WindowRights rights;
         rights.exportData = exportRight;
-        zivo::Rights::setCurrent(rights);
         Sample sample;
         zivo::ui::DataGrid grid;
+        zivo::ui::ProgramWindow::holdRights(&grid, rights);
         grid.setTitle(u"库存查询"_s);
         grid.showModel(&sample.model, sample.source->columns());
         const QString typed = home.path(u"库存查询"_s);
@@ -433,9 +434,9 @@ private Q_SLOTS:
         QFETCH(QString, writtenName);
         TestHome home;
         ScriptedPrompter prompter;
-        zivo::Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         Sample sample;
         zivo::ui::DataGrid grid;
+        zivo::ui::ProgramWindow::holdRights(&grid, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         grid.showModel(&sample.model, sample.source->columns());
         prompter.fileNames.enqueue(home.path(typedName));
         prompter.chosenFilters.enqueue(zivo::gridtools::GridExport::filterCaptions().at(filterIndex));

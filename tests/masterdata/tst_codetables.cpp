@@ -300,6 +300,66 @@ private Q_SLOTS:
         QVERIFY(home.db().scalar(u"SELECT fkday FROM wahuokuanfk WHERE fkid = ?"_s, {term.toInt()}).isNull());
     }
 
+    // The store asks the rights of the table's function itself, as the window does: an add, edit or
+    // delete whose flag is exactly "N" is refused with the window's refusal and writes nothing, not
+    // the row, not the log, not a warehouse's categories and goods; an empty flag refuses nothing.
+    void rightsRefuseInTheStore_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("flag"); // ADP, EDP or DLP
+        QTest::addColumn<QString>("value");
+        for (const QString &engine : test::testEngines()) {
+            for (const QString &window : {u"Twbm"_s, u"Twck"_s}) {
+                for (const QString &flag : {u"ADP"_s, u"EDP"_s, u"DLP"_s}) {
+                    for (const QString &value : {u"N"_s, QString(u""_s)})
+                        QTest::addRow("%s %s %s=%s", qPrintable(engine), qPrintable(window), qPrintable(flag),
+                                      value.isEmpty() ? "empty" : qPrintable(value))
+                            << engine << window << flag << value;
+                }
+            }
+        }
+    }
+    void rightsRefuseInTheStore()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, window);
+        QFETCH(QString, flag);
+        QFETCH(QString, value);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        CodeTableStore store(db, member(window));
+        const CodeTable &t = store.table();
+        const QString id = store.add(validRow(t, u"甲"_s)).identity;
+        QVERIFY(!id.isEmpty());
+        db.exec(u"INSERT INTO wwl_leibie (leibid, leibie, ck) VALUES (1, ?, ?)"_s, {u"螺丝"_s, u"甲"_s});
+        db.exec(u"INSERT INTO wwl_main (bm, mcxh, ck) VALUES (?, ?, ?)"_s,
+                {u"HP0800001"_s, u"螺丝"_s, u"甲"_s});
+        db.exec(u"UPDATE wwl_user1 SET "_s + flag + u" = ? WHERE bm = ? AND F_ID = ?"_s,
+                {value, u"QZ508"_s, t.functionCode});
+        const QList<CodeRow> rowsBefore = store.rows();
+        const int logBefore = db.scalar(u"SELECT COUNT(*) FROM wwl_xtrj_log"_s).toInt();
+
+        CodeTableResult result;
+        if (flag == u"ADP")
+            result = store.add(validRow(t, u"乙"_s));
+        else if (flag == u"EDP")
+            result = store.update(id, validRow(t, u"乙"_s));
+        else
+            result = store.remove(id);
+
+        if (value != u"N") {
+            QVERIFY2(result.ok(), qPrintable(result.message));
+            return;
+        }
+        QCOMPARE(result.status, Status::Refused);
+        QCOMPARE(result.message, u"对不起！您没这个权限。请联系管理员。"_s);
+        QCOMPARE(store.rows(), rowsBefore);
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_xtrj_log"_s).toInt(), logBefore);
+        QCOMPARE(column(db, u"SELECT ck FROM wwl_leibie"_s), QStringList{u"甲"_s});
+        QCOMPARE(column(db, u"SELECT ck FROM wwl_main"_s), QStringList{u"甲"_s});
+    }
+
     void everyChangeIsLogged_data() { test::addEngineRows(); }
     void everyChangeIsLogged()
     {

@@ -37,6 +37,11 @@ void logInAs(const QString &code, const QString &name = u"张三"_s)
     LoginContext::set(context);
 }
 
+// The statement of the rights row that lets a user (?) add, edit and delete in a function (?): the
+// goods (2000) or the categories (2001).
+const QString mayChangeRow =
+    u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, ?, 'Y', 'Y', 'Y', 'Y')"_s;
+
 // Two warehouses and their categories, in the order they were made.
 void fillPlaces(db::Database &db)
 {
@@ -149,6 +154,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         test::TestHome home(engine);
         fillPlaces(home.db());
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
 
         Goods g = complete();
         QString *fields[] = {&g.mcxh, &g.gg, &g.ck, &g.leibie, &g.lb, &g.dw, &g.hdw, &g.cdw, &g.startnu};
@@ -191,6 +197,7 @@ private Q_SLOTS:
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800007"_s, u"U01"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = ? WHERE bm = ?"_s, {u"F(1)-A"_s, u"HP0800007"_s});
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
 
         Goods g = complete();
         g.bm = shownCode;
@@ -225,6 +232,7 @@ private Q_SLOTS:
         fillPlaces(home.db());
         for (const QString &code : existing)
             insertGoods(home.db(), code, u"U01"_s);
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
 
         QString code;
         QCOMPARE(GoodsStore(home.db()).add(complete(), GoodsRules::Catalogue, testLog, &code),
@@ -240,6 +248,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         test::TestHome home(engine);
         fillPlaces(home.db());
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
         Goods g = complete();
         g.bm2 = u"X-9"_s;
         g.inPrice = u"2"_s;
@@ -304,6 +313,9 @@ private Q_SLOTS:
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"U01"_s, u"旧名称"_s);
         insertGoods(home.db(), u"HP0800002"_s, u"U01"_s, u"旧名称"_s);
+        // Both users have the rights; only the creator rule tells them apart.
+        for (const QString &u : {u"U01"_s, u"U02"_s})
+            home.db().exec(mayChangeRow, {u, u"2000"_s});
         logInAs(user);
         GoodsStore store(home.db());
         QCOMPARE(store.mayChange(u"HP0800001"_s), allowed);
@@ -355,6 +367,7 @@ private Q_SLOTS:
         insertGoods(home.db(), u"HP0800002"_s, u"U01"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'A-1', startnu = 5, leibID = 0 WHERE bm = 'HP0800001'"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'B-1' WHERE bm = 'HP0800002'"_s);
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
         logInAs(user);
         GoodsStore store(home.db());
 
@@ -380,6 +393,112 @@ private Q_SLOTS:
         QCOMPARE(stored->leibID, u"1"_s);
     }
 
+    // The store asks the catalogue's rights itself, as the catalogue's buttons do: add, edit and
+    // delete need their flag exactly "Y"; otherwise the call returns the rights refusal and writes
+    // nothing, neither the goods nor the log.
+    void goodsRightsInTheStore_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("flag"); // ADP, EDP or DLP
+        QTest::addColumn<QString>("value");
+        for (const QString &engine : test::testEngines()) {
+            for (const QString &flag : {u"ADP"_s, u"EDP"_s, u"DLP"_s}) {
+                for (const QString &value : {u"N"_s, u""_s, u"Y"_s})
+                    QTest::addRow("%s %s=%s", qPrintable(engine), qPrintable(flag),
+                                  value.isEmpty() ? "empty" : qPrintable(value))
+                        << engine << flag << value;
+            }
+        }
+    }
+    void goodsRightsInTheStore()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, flag);
+        QFETCH(QString, value);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"U01"_s, u"旧名称"_s);
+        db.exec(mayChangeRow, {u"U01"_s, u"2000"_s});
+        db.exec(u"UPDATE wwl_user1 SET "_s + flag + u" = ? WHERE bm = ? AND F_ID = ?"_s,
+                {value, u"U01"_s, u"2000"_s});
+        const QString goods = u"SELECT bm, mcxh FROM wwl_main ORDER BY bm"_s;
+        const QList<QVariantList> before = db.rows(goods);
+
+        GoodsStore store(db);
+        GoodsCheck check;
+        if (flag == u"ADP") {
+            check = store.add(complete(u"新货品"_s), GoodsRules::Catalogue, testLog);
+        } else if (flag == u"EDP") {
+            Goods edited = *store.load(u"HP0800001"_s);
+            edited.mcxh = u"新名称"_s;
+            check = store.update(edited, u"HP0800001"_s, GoodsRules::Catalogue, testLog);
+        } else {
+            check = store.remove(u"HP0800001"_s, testLog);
+        }
+        if (value == u"Y") {
+            QCOMPARE(check, GoodsCheck::Ok);
+            QVERIFY(db.rows(goods) != before);
+            return;
+        }
+        QCOMPARE(check, GoodsCheck::Refused);
+        QCOMPARE(GoodsStore::message(check), u"对不起！您没有这个权限,请联系管理员。"_s);
+        QCOMPARE(db.rows(goods), before);
+        QCOMPARE(count(db, u"wwl_xtrj_log"_s), 0);
+    }
+
+    // The category store asks the rights of the categories window (2001): a flag exactly "N" refuses
+    // with the window's refusal and writes nothing; an empty flag refuses nothing.
+    void categoryRightsInTheStore_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("flag"); // ADP, EDP or DLP
+        QTest::addColumn<QString>("value");
+        for (const QString &engine : test::testEngines()) {
+            for (const QString &flag : {u"ADP"_s, u"EDP"_s, u"DLP"_s}) {
+                for (const QString &value : {u"N"_s, u""_s})
+                    QTest::addRow("%s %s=%s", qPrintable(engine), qPrintable(flag),
+                                  value.isEmpty() ? "empty" : qPrintable(value))
+                        << engine << flag << value;
+            }
+        }
+    }
+    void categoryRightsInTheStore()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, flag);
+        QFETCH(QString, value);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"U01"_s, u"螺丝A"_s, u"原料仓"_s, u"螺丝"_s);
+        db.exec(mayChangeRow, {u"U01"_s, u"2001"_s});
+        db.exec(u"UPDATE wwl_user1 SET "_s + flag + u" = ? WHERE bm = ? AND F_ID = ?"_s,
+                {value, u"U01"_s, u"2001"_s});
+        const QString categories = u"SELECT leibid, leibie, ck FROM wwl_leibie ORDER BY leibid"_s;
+        const QList<QVariantList> before = db.rows(categories);
+        const GoodsLog log{u"中分类"_s, {}, u"保 存 &S"_s};
+
+        CategoryStore store(db);
+        CategoryCheck check;
+        if (flag == u"ADP")
+            check = store.add(u"外壳"_s, u"成品仓"_s, log);
+        else if (flag == u"EDP")
+            check = store.update(1000, u"螺钉"_s, u"原料仓"_s, log);
+        else
+            check = store.remove(1000, log);
+        if (value != u"N") {
+            QCOMPARE(check, CategoryCheck::Ok);
+            QVERIFY(db.rows(categories) != before);
+            return;
+        }
+        QCOMPARE(check, CategoryCheck::Refused);
+        QCOMPARE(CategoryStore::message(check), u"对不起！您没这个权限。请联系管理员。"_s);
+        QCOMPARE(db.rows(categories), before);
+        QCOMPARE(count(db, u"wwl_main"_s), 1);
+        QCOMPARE(count(db, u"wwl_xtrj_log"_s), 0);
+    }
+
     // Deleting a category deletes the goods of its warehouse and name with it, in one transaction.
     void categoryDeleteCascade_data() { test::addEngineRows(); }
     void categoryDeleteCascade()
@@ -392,8 +511,11 @@ private Q_SLOTS:
         insertGoods(home.db(), u"HP0800003"_s, u"U01"_s, u"c"_s, u"原料仓"_s, u"电阻"_s);
         // The same category name in another warehouse is not this category.
         insertGoods(home.db(), u"HP0800004"_s, u"U01"_s, u"d"_s, u"成品仓"_s, u"螺丝"_s);
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2001"_s});
 
-        const int removed = CategoryStore(home.db()).remove(1000, {u"中分类"_s, {}, u"删 除 &D"_s});
+        int removed = 0;
+        QCOMPARE(CategoryStore(home.db()).remove(1000, {u"中分类"_s, {}, u"删 除 &D"_s}, &removed),
+                 CategoryCheck::Ok);
         QCOMPARE(removed, 2);
         QCOMPARE(count(home.db(), u"wwl_leibie WHERE leibid = 1000"_s), 0);
         QCOMPARE(codesOf(home.db(), GoodsSearch(GoodsColumns::catalogue(), home.db().engine()).allGoods()),
@@ -411,6 +533,7 @@ private Q_SLOTS:
         db::Database &db = home.db();
         fillPlaces(db);
         insertGoods(db, u"HP0800001"_s, u"U01"_s);
+        db.exec(mayChangeRow, {u"U01"_s, u"2001"_s});
         if (db.engine() == db::Engine::Postgres) {
             db.exec(u"CREATE FUNCTION refuse_delete() RETURNS trigger LANGUAGE plpgsql AS "
                     "'BEGIN RAISE EXCEPTION ''category kept''; END'"_s);
@@ -459,6 +582,7 @@ private Q_SLOTS:
         test::TestHome home(engine);
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"U01"_s, u"整机A"_s, u"成品仓"_s, u"整机"_s);
+        home.db().exec(mayChangeRow, {u"U01"_s, u"2001"_s});
         CategoryStore store(home.db());
         const GoodsLog log{u"中分类"_s, {}, u"保 存 &S"_s};
         int made = 0;
@@ -743,7 +867,8 @@ private Q_SLOTS:
         db::Database &db = home.db();
         QVERIFY(!GoodsApproval::switchedOn());
         GoodsApproval::setSwitchedOn(switchedOn);
-        db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, SHP) VALUES (?, ?, ?)"_s, {u"U01"_s, u"2000"_s, audit});
+        db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, ADP, SHP) VALUES (?, ?, 'Y', ?)"_s,
+                {u"U01"_s, u"2000"_s, audit});
         fillPlaces(db);
         // Added with approval, goods wait for it while approval is switched on.
         Goods g = complete();

@@ -12,12 +12,17 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
 #include "ui/app/FunctionRegistry.h"
+#include "ui/app/TWFmmain.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/gridtools/GridFilterDialog.h"
+#include "ui/gridtools/GridSettingsDialog.h"
 #include "ui/masterdata/GoodsBrowser.h"
 #include "ui/masterdata/GoodsForm.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/Twaddzizu1.h"
+#include "ui/masterdata/Twgongyingshang.h"
 #include "ui/masterdata/Twlmain.h"
 #include "ui/masterdata/Twlmain1.h"
 
@@ -25,7 +30,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QListWidgetItem>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +43,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
@@ -116,6 +125,46 @@ void onModal(const std::function<void(QWidget *)> &work)
     });
 }
 
+// Records the file name each save dialog proposes.
+class ProposalRecorder : public ScriptedPrompter
+{
+public:
+    QString saveFileName(const QString &caption, const QString &dir, const QString &filter,
+                         QString *selectedFilter) override
+    {
+        proposed << dir;
+        return ScriptedPrompter::saveFileName(caption, dir, filter, selectedFilter);
+    }
+    QStringList proposed;
+};
+
+// The main window of a session of the user logged in, on the home's database.
+struct MainSession {
+    explicit MainSession(TestHome &home)
+    {
+        Tfm_data::instance().attach(home.openAnother());
+        window = std::make_unique<ui::TWFmmain>(u"ZiVoMD.db"_s);
+        window->resize(1200, 800);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            qWarning("main window not exposed");
+    }
+    ~MainSession()
+    {
+        window.reset();
+        Tfm_data::instance().detach();
+    }
+
+    // Chooses a menu entry and returns the child window it opened for that window class.
+    template <class Window> Window *open(const QString &entry, const QString &windowClass)
+    {
+        window->press(entry);
+        return qobject_cast<Window *>(window->functionWindow(windowClass));
+    }
+
+    std::unique_ptr<ui::TWFmmain> window;
+};
+
 // A document window as the picker sees it: takes every goods item but consumables.
 class RecordingSink : public masterdata::GoodsLineSink
 {
@@ -142,7 +191,6 @@ private Q_SLOTS:
     void init()
     {
         Clock::install(&m_clock);
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         logInAs(u"U01"_s);
     }
     void cleanup()
@@ -191,6 +239,7 @@ private Q_SLOTS:
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
         ScriptedPrompter prompter;
         Twlmain window(home.db());
+        ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
 
         onModal([&](QWidget *modal) {
@@ -393,6 +442,8 @@ private Q_SLOTS:
         RecordingSink sink;
         ScriptedPrompter prompter;
         ui::Twlmain1 picker(db, &sink);
+        // Marking several rows goes with the export right of the window that opens the picker.
+        ui::ProgramWindow::holdRights(&picker, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         picker.show();
         QCOMPARE(picker.windowTitle(), u"货品资料"_s);
         QVERIFY(!picker.browser()->isTreeVisible());
@@ -427,14 +478,14 @@ private Q_SLOTS:
         home.home().setServerValue(u"Print"_s, u"PdfFile"_s, pdf);
         ScriptedPrompter prompter;
 
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         Twlmain refused(home.db());
+        ui::ProgramWindow::holdRights(&refused, {u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         QTest::mouseClick(child<QPushButton>(&refused, u"btnPrint"_s), Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::printRefusal)});
 
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         prompter.clear();
         Twlmain window(home.db());
+        ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         window.printMenu()->findChild<QAction *>(u"actDirectPrint"_s)->trigger();
         QCOMPARE(prompter.texts(), QStringList{u"打印成功！"_s});
@@ -455,6 +506,7 @@ private Q_SLOTS:
         const QString path = home.path(u"货品"_s);
         prompter.fileNames << path;
         Twlmain window(home.db());
+        ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         QTest::mouseClick(child<QPushButton>(&window, u"btnExport"_s), Qt::LeftButton);
         QVERIFY(QFile::exists(path + u".xlsx"_s));
@@ -579,6 +631,143 @@ private Q_SLOTS:
         const ui::LookupChoice choice = ui::NamedLookup::run(u"2000"_s, lookupnames::GetHuoPinTiDaiPin);
         QCOMPARE(choice.first, u"HP0800001"_s);
         Tfm_data::instance().detach();
+    }
+
+    // Each window opened from the menu keeps the rights its own view check read. With prices, print
+    // and export granted on one function and refused on the other, opening the partner list after
+    // the catalogue changes nothing in the catalogue: its grid, the grid's settings and filter
+    // dialogs, its search fields, its print and its export follow the catalogue's rights, and the
+    // partner list's follow the list's.
+    void windowsKeepTheirOwnRights_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("goodsGranted"); // the partner list gets the opposite
+        for (const QString &engine : test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s goods granted, partners refused", e.constData()) << engine << true;
+            QTest::addRow("%s goods refused, partners granted", e.constData()) << engine << false;
+        }
+    }
+    void windowsKeepTheirOwnRights()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, goodsGranted);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
+        db.exec(u"UPDATE wwl_main SET price = 2.5, InPrice = 2, OutPrice = 3"_s);
+        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        db.exec(
+            u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, '2002', 'Y', 'Y', 'Y', 'Y')"_s,
+            {u"U01"_s});
+        const QString goodsFlag = goodsGranted ? u"Y"_s : u"N"_s;
+        const QString partnerFlag = goodsGranted ? u"N"_s : u"Y"_s;
+        for (const auto &[code, flag] : {std::pair{u"2000"_s, goodsFlag}, std::pair{u"2002"_s, partnerFlag}})
+            db.exec(u"UPDATE wwl_user1 SET JJ = ?, JE = ?, PRP = ?, EXE = ? WHERE bm = ? AND F_ID = ?"_s,
+                    {flag, flag, flag, flag, u"U01"_s, code});
+        ProposalRecorder prompter;
+        MainSession session(home);
+        auto *goods = session.open<Twlmain>(u"ZiVoB0103"_s, u"Twlmain"_s);
+        QVERIFY(goods);
+        auto *partners = session.open<ui::Twgongyingshang>(u"ZiVoB02"_s, u"Twgongyingshang"_s);
+        QVERIFY(partners);
+        QVERIFY(goods->isVisible() && partners->isVisible());
+        QCOMPARE(prompter.texts(), QStringList());
+
+        // The catalogue shown again (its frame restored from an icon) lays its grid out anew.
+        auto *frame = qobject_cast<QMdiSubWindow *>(goods->parentWidget());
+        QVERIFY(frame);
+        frame->showMinimized();
+        frame->showNormal();
+        QVERIFY(goods->isVisible());
+
+        ui::DataGrid *grid = goods->browser()->grid();
+        for (const QString &price : {u"price"_s, u"inprice"_s, u"outprice"_s})
+            QCOMPARE(grid->isColumnShown(price), goodsGranted);
+        {
+            ui::GridSettingsDialog settings(grid, ui::DataGrid::SettingsForm::Full);
+            QListWidgetItem *item = settings.fieldItem(u"price"_s);
+            QVERIFY(item);
+            QCOMPARE(bool(item->flags() & Qt::ItemIsUserCheckable), goodsGranted);
+            ui::GridFilterDialog filter(grid);
+            QVERIFY(filter.fieldBox()->findData(u"mcxh"_s) >= 0);
+            QCOMPARE(filter.fieldBox()->findData(u"price"_s) >= 0, goodsGranted);
+        }
+        QCOMPARE(child<QComboBox>(goods->browser(), u"conditionField"_s)->findData(u"price"_s) >= 0,
+                 goodsGranted);
+        grid->updateTools();
+        QCOMPARE(grid->toolAction(ui::DataGrid::Tool::Print)->isEnabled(), goodsGranted);
+        QCOMPARE(grid->toolAction(ui::DataGrid::Tool::SaveSelection)->isEnabled(), goodsGranted);
+
+        QTest::mouseClick(child<QPushButton>(goods, u"btnPrint"_s), Qt::LeftButton);
+        goods->printMenu()->hide();
+        QCOMPARE(prompter.texts(),
+                 goodsGranted ? QStringList() : QStringList{QString::fromUtf16(Rights::printRefusal)});
+        prompter.clear();
+        prompter.fileNames << home.path(u"货品"_s);
+        QTest::mouseClick(child<QPushButton>(goods, u"btnExport"_s), Qt::LeftButton);
+        QCOMPARE(QFile::exists(home.path(u"货品.xlsx"_s)), goodsGranted);
+        QCOMPARE(prompter.texts(),
+                 goodsGranted ? QStringList() : QStringList{QString::fromUtf16(Rights::exportRefusal)});
+
+        // The partner list, opened last, has the opposite rights.
+        prompter.clear();
+        prompter.fileNames.clear();
+        ui::DataGrid *list = partners->grid();
+        list->updateTools();
+        QCOMPARE(list->toolAction(ui::DataGrid::Tool::Print)->isEnabled(), !goodsGranted);
+        QCOMPARE(list->toolAction(ui::DataGrid::Tool::Copy)->isEnabled(), !goodsGranted);
+        QCOMPARE(child<QPushButton>(partners, u"printButton"_s)->isEnabled(), !goodsGranted);
+        prompter.fileNames << home.path(u"客户"_s);
+        QCOMPARE(list->exportGrid(), !goodsGranted);
+        QCOMPARE(QFile::exists(home.path(u"客户.xlsx"_s)), !goodsGranted);
+    }
+
+    // A grid in a child window of the main window is named after that window, not after the main
+    // window around it: its layout section in config.Ini, its print title and the file name export
+    // proposes. The catalogue and the catalogue with approval keep their layouts apart.
+    void gridsNamedAfterTheirChildWindow_data() { test::addEngineRows(); }
+    void gridsNamedAfterTheirChildWindow()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
+        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        db.exec(u"UPDATE wwl_user1 SET PRP = 'Y', EXE = 'Y' WHERE bm = ?"_s, {u"U01"_s});
+        ProposalRecorder prompter;
+        MainSession session(home);
+        auto *catalogue = session.open<Twlmain>(u"ZiVoB0103"_s, u"Twlmain"_s);
+        QVERIFY(catalogue);
+        const QString caption = u"货品资料管理(ID.2000)"_s;
+        QCOMPARE(catalogue->windowTitle(), caption);
+        ui::DataGrid *grid = catalogue->browser()->grid();
+        QCOMPARE(grid->windowName(), u"Twlmain"_s);
+        QCOMPARE(grid->printLayout().title, caption);
+        prompter.fileNames << home.path(u"货品"_s);
+        QVERIFY(grid->exportGrid());
+        QCOMPARE(prompter.proposed.size(), 1);
+        QCOMPARE(QFileInfo(prompter.proposed.first()).fileName(), caption);
+
+        // A column hidden in the catalogue is kept under the catalogue's name.
+        gridtools::GridLayout layout = grid->currentLayout();
+        layout.columns[layout.indexOf(u"bz"_s)].visible = false;
+        grid->applyLayout(layout);
+        grid->saveLayout();
+        const QString ini = Home::current().configIniPath();
+        gridtools::GridLayout stored;
+        QVERIFY(gridtools::GridLayout::read(ini, u"Twlmain.DBGridEh1"_s, &stored));
+        QVERIFY(!stored.columns.at(stored.indexOf(u"bz"_s)).visible);
+        QVERIFY(!gridtools::GridLayout::read(ini, u"TWFmmain.DBGridEh1"_s, &stored));
+
+        // The catalogue with approval, opened after, has a layout of its own.
+        auto *approval = session.open<Twlmain>(u"ZiVoB0102"_s, u"TWmainEgGL"_s);
+        QVERIFY(approval);
+        QCOMPARE(approval->browser()->grid()->windowName(), u"TWmainEgGL"_s);
+        QVERIFY(approval->browser()->grid()->isColumnShown(u"bz"_s));
+        QVERIFY(!grid->isColumnShown(u"bz"_s));
+        QCOMPARE(approval->browser()->grid()->printLayout().title, approval->windowTitle());
     }
 
 private:

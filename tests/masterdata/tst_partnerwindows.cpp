@@ -12,6 +12,7 @@
 #include "ui/app/TWFmmain.h"
 #include "ui/common/LookupWindow.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/PartnerForm.h"
 #include "ui/masterdata/Tw_gys_sel.h"
@@ -179,11 +180,7 @@ class tst_PartnerWindows : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init()
-    {
-        Rights::setCurrent({u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
-        m_prompter = std::make_unique<ScriptedPrompter>();
-    }
+    void init() { m_prompter = std::make_unique<ScriptedPrompter>(); }
     void cleanup()
     {
         m_prompter.reset();
@@ -394,9 +391,11 @@ private Q_SLOTS:
         test::TestHome home;
         grant(home.db(), u"U01"_s, QString(flags).replace(u' ', QString()).isEmpty() ? QString() : flags);
         logIn(u"U01"_s, u"张三"_s);
-        Rights::setCurrent({u"Y"_s, u"Y"_s, print, u"Y"_s});
         Tfm_data::instance().attach(home.openAnother());
         ui::Twgongyingshang list;
+        // As the main window hands it the rights of its view check before showing it.
+        ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, print, u"Y"_s});
+        list.show();
         const QStringList buttons{u"addButton"_s, u"editButton"_s, u"deleteButton"_s};
         for (int i = 0; i < 3; ++i)
             QCOMPARE(list.findChild<QPushButton *>(buttons.at(i))->isEnabled(), flags.at(i) == u'Y');
@@ -559,6 +558,7 @@ private Q_SLOTS:
         Tfm_data::instance().attach(home.openAnother());
 
         ui::Twgongyingshang list;
+        ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         list.show();
         list.findChild<QAction *>(u"previewAction"_s)->trigger();
         auto *preview = list.findChild<ui::ReportPreviewWindow *>();

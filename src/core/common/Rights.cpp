@@ -9,37 +9,26 @@ using namespace Qt::StringLiterals;
 
 namespace zivo {
 
-namespace {
-Rights::Current g_current;
-}
-
-bool Rights::viewCheck(db::Database &db, int functionCode)
+Rights::ViewCheck Rights::viewCheck(db::Database &db, int functionCode)
 {
     try {
         QSqlQuery q = db.query(u"SELECT DSP, JJ, JE, PRP, EXE FROM wwl_user1 WHERE bm = ? AND F_ID = ?"_s,
                                {LoginContext::current().userCode, QString::number(functionCode)});
-        Current rights;
-        QString view;
-        if (q.next()) {
-            view = q.value(0).toString();
-            rights = {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                      q.value(4).toString()};
-        } else {
+        if (!q.next()) {
             // No row: empty texts, which only the view right treats as refused.
-            rights = {QString(), QString(), QString(), QString()};
+            return {false, {QString(), QString(), QString(), QString()}};
         }
-        g_current = rights;
-        return grantedY(view);
+        return {grantedY(q.value(0).toString()),
+                {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(), q.value(4).toString()}};
     } catch (const db::DbError &) {
-        g_current = Current{};
-        return false;
+        return {};
     }
 }
 
 Rights::Operations Rights::operations(db::Database &db, const QString &functionCode)
 {
     const QString no = u"N"_s;
-    Operations ops{no, no, no, no, no, no, QString::fromUtf16(db::adminCode)};
+    Operations ops{no, no, no, no, no, QString::fromUtf16(db::adminCode)};
     try {
         QSqlQuery q = db.query(u"SELECT ADP, EDP, ZFP, DLP, SHP FROM wwl_user1 WHERE bm = ? AND F_ID = ?"_s,
                                {LoginContext::current().userCode, functionCode});
@@ -49,21 +38,10 @@ Rights::Operations Rights::operations(db::Database &db, const QString &functionC
             ops.voidDoc = q.value(2).toString();
             ops.remove = q.value(3).toString();
             ops.audit = q.value(4).toString();
-            ops.print = g_current.print;
         }
     } catch (const db::DbError &) {
     }
     return ops;
-}
-
-const Rights::Current &Rights::current()
-{
-    return g_current;
-}
-
-void Rights::setCurrent(const Current &rights)
-{
-    g_current = rights;
 }
 
 bool Rights::isAdministrator()

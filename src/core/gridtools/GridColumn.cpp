@@ -1,6 +1,5 @@
 #include "GridColumn.h"
 
-#include "core/common/Rights.h"
 #include "database/Database.h"
 #include "database/Dialect.h"
 
@@ -150,13 +149,13 @@ MoneyKind moneyKindOf(const GridColumn &column)
     return MoneyKind::None;
 }
 
-bool hiddenByRights(const GridColumn &column)
+bool hiddenByRights(const GridColumn &column, const WindowRights &rights)
 {
     switch (moneyKindOf(column)) {
     case MoneyKind::Price:
-        return !Rights::notRefused(Rights::current().price);
+        return !rights.seesPrices();
     case MoneyKind::Amount:
-        return !Rights::notRefused(Rights::current().amount);
+        return !rights.seesAmounts();
     case MoneyKind::None:
         break;
     }

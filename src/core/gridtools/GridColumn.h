@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Rights.h"
 #include "database/DatabaseUrl.h"
 
 #include <QList>
@@ -49,7 +50,7 @@ QString sqlFlagValue(const GridColumn &column);
 // (jj, JJ, price, inprice, outprice, Price, InPrice, OutPrice, zk, ZK) and amount fields (je, JE,
 // aje, bje, hje, qjjine, bqshr_jine, bqfch_jine, qmjc_jine, jejs).
 MoneyKind moneyKindOf(const GridColumn &column);
-// True when the current rights hide the column (see-price or see-amount right exactly "N").
-bool hiddenByRights(const GridColumn &column);
+// True when the window's rights hide the column (see-price or see-amount right exactly "N").
+bool hiddenByRights(const GridColumn &column, const WindowRights &rights);
 
 } // namespace zivo::gridtools

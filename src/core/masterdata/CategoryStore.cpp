@@ -3,6 +3,7 @@
 #include "GoodsStore.h"
 #include "core/common/Numbering.h"
 #include "core/common/OperationLog.h"
+#include "core/common/Rights.h"
 #include "database/Database.h"
 
 #include <algorithm>
@@ -68,6 +69,8 @@ QString CategoryStore::message(CategoryCheck check)
         return u"中分类名称 和所属仓库 不能为空"_s;
     case CategoryCheck::NameTaken:
         return u"中分类名称 已经存在。"_s;
+    case CategoryCheck::Refused:
+        return QString::fromUtf16(Rights::codeTableRefusal);
     case CategoryCheck::Ok:
     case CategoryCheck::Missing:
         break;
@@ -75,8 +78,24 @@ QString CategoryStore::message(CategoryCheck check)
     return {};
 }
 
+bool CategoryStore::granted(Operation operation) const
+{
+    const Rights::Operations ops = Rights::operations(m_db, QString::fromUtf16(functionCode));
+    switch (operation) {
+    case Operation::Add:
+        return Rights::notRefused(ops.add);
+    case Operation::Edit:
+        return Rights::notRefused(ops.edit);
+    case Operation::Delete:
+        return Rights::notRefused(ops.remove);
+    }
+    return false;
+}
+
 CategoryCheck CategoryStore::add(const QString &name, const QString &warehouse, const GoodsLog &log, int *id)
 {
+    if (!granted(Operation::Add))
+        return CategoryCheck::Refused;
     const QString n = name.trimmed();
     const QString w = warehouse.trimmed();
     if (n.isEmpty() || w.isEmpty())
@@ -99,6 +118,8 @@ CategoryCheck CategoryStore::add(const QString &name, const QString &warehouse, 
 CategoryCheck CategoryStore::update(int id, const QString &name, const QString &warehouse,
                                     const GoodsLog &log)
 {
+    if (!granted(Operation::Edit))
+        return CategoryCheck::Refused;
     const QString n = name.trimmed();
     const QString w = warehouse.trimmed();
     if (n.isEmpty() || w.isEmpty())
@@ -113,12 +134,14 @@ CategoryCheck CategoryStore::update(int id, const QString &name, const QString &
     return CategoryCheck::Ok;
 }
 
-int CategoryStore::remove(int id, const GoodsLog &log)
+CategoryCheck CategoryStore::remove(int id, const GoodsLog &log, int *goodsDeleted)
 {
+    if (!granted(Operation::Delete))
+        return CategoryCheck::Refused;
     db::Transaction transaction(m_db);
     QSqlQuery q = m_db.query(u"SELECT leibie, ck FROM wwl_leibie WHERE leibid = ?"_s, {id});
     if (!q.next())
-        return -1;
+        return CategoryCheck::Missing;
     const QString name = db::valueText(q.value(0));
     const QString warehouse = db::valueText(q.value(1));
     q.finish();
@@ -126,7 +149,9 @@ int CategoryStore::remove(int id, const GoodsLog &log)
     const int goods = m_db.exec(u"DELETE FROM wwl_main WHERE ck = ? AND leibie = ?"_s, {warehouse, name});
     m_db.exec(u"DELETE FROM wwl_leibie WHERE leibid = ?"_s, {id});
     transaction.commit();
-    return goods;
+    if (goodsDeleted)
+        *goodsDeleted = goods;
+    return CategoryCheck::Ok;
 }
 
 } // namespace zivo::masterdata

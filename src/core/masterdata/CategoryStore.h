@@ -31,15 +31,20 @@ struct CatalogueTree {
     QList<Warehouse> warehouses;
 };
 
-enum class CategoryCheck { Ok, Empty, NameTaken, Missing };
+// Refused: the user's rights of the categories refuse the add, edit or delete.
+enum class CategoryCheck { Ok, Empty, NameTaken, Missing, Refused };
 
 // Warehouses and goods categories (wwl_ck, wwl_leibie) as the catalogue, its add and edit windows and
-// the categories window Twaddzizu1 use them.
+// the categories window Twaddzizu1 use them. An add, edit or delete first asks the user's rights row
+// of the categories, as their window does: with the flag (ADP, EDP, DLP) exactly "N" it returns
+// Refused and writes nothing.
 class CategoryStore
 {
 public:
     // The root's text when Wwl_huocang holds none.
     static constexpr char16_t defaultRootText[] = u"货品资料";
+    // The function of the categories window, whose rights row decides add, edit and delete.
+    static constexpr char16_t functionCode[] = u"2001";
 
     explicit CategoryStore(db::Database &db);
 
@@ -53,7 +58,8 @@ public:
     // categories newest first. Throws DbError.
     CatalogueTree tree();
 
-    // "中分类名称 和所属仓库 不能为空", "中分类名称 已经存在。"; empty for Ok and Missing.
+    // "中分类名称 和所属仓库 不能为空", "中分类名称 已经存在。" and, for Refused, the rights refusal of
+    // the code tables; empty for Ok and Missing.
     static QString message(CategoryCheck check);
 
     // A new category with the next identity. Its name must be free over all warehouses.
@@ -62,11 +68,14 @@ public:
     // The goods that refer to the old name keep it.
     CategoryCheck update(int id, const QString &name, const QString &warehouse, const GoodsLog &log);
     // Deletes the category and every goods row of its warehouse and name, in one transaction: when
-    // anything fails neither is deleted. Returns the goods rows deleted, -1 when there is no such
-    // category. Throws DbError.
-    int remove(int id, const GoodsLog &log);
+    // anything fails neither is deleted. Missing when there is no such category; *goodsDeleted is the
+    // number of goods rows deleted. Throws DbError.
+    CategoryCheck remove(int id, const GoodsLog &log, int *goodsDeleted = nullptr);
 
 private:
+    enum class Operation { Add, Edit, Delete };
+    bool granted(Operation operation) const;
+
     db::Database &m_db;
 };
 

@@ -49,6 +49,13 @@ CodeTableStore::CodeTableStore(db::Database &db, const CodeTable &table, const Q
         throw db::DbError(u"代码表定义不合法: "_s + table.windowName);
 }
 
+QString CodeTableStore::refusal(QString Rights::Operations::*flag) const
+{
+    if (Rights::notRefused(Rights::operations(m_db, m_table.functionCode).*flag))
+        return {};
+    return QString::fromUtf16(Rights::codeTableRefusal);
+}
+
 QString CodeTableStore::selectList() const
 {
     QStringList columns;
@@ -133,6 +140,8 @@ void CodeTableStore::log(const QString &action, const QString &key)
 
 CodeTableResult CodeTableStore::add(const CodeRow &values)
 {
+    if (const QString refused = refusal(&Rights::Operations::add); !refused.isEmpty())
+        return {CodeTableResult::Status::Refused, refused, {}};
     if (const QString message = check(values); !message.isEmpty())
         return {CodeTableResult::Status::Invalid, message, {}};
     const QVariant name = storedValue(m_table.nameIndex(), values);
@@ -198,6 +207,8 @@ void CodeTableStore::renameInGoods(const QString &oldName, const QString &newNam
 
 CodeTableResult CodeTableStore::update(const QString &identity, const CodeRow &values)
 {
+    if (const QString refused = refusal(&Rights::Operations::edit); !refused.isEmpty())
+        return {CodeTableResult::Status::Refused, refused, {}};
     if (const QString message = check(values); !message.isEmpty())
         return {CodeTableResult::Status::Invalid, message, {}};
     const QString name = storedValue(m_table.nameIndex(), values).toString();
@@ -241,6 +252,8 @@ CodeTableResult CodeTableStore::update(const QString &identity, const CodeRow &v
 
 CodeTableResult CodeTableStore::remove(const QString &identity)
 {
+    if (const QString refused = refusal(&Rights::Operations::remove); !refused.isEmpty())
+        return {CodeTableResult::Status::Refused, refused, {}};
     try {
         log(QString::fromUtf16(deleteAction), nameOf(identity));
         db::Transaction t(m_db);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeTables.h"
+#include "core/common/Rights.h"
 
 #include <QList>
 #include <QString>
@@ -22,17 +23,21 @@ struct CodeTableResult {
         Done,      // stored; identity names the row
         Invalid,   // a field broke a rule; message says which (nothing was written)
         NameTaken, // a new row's name is already in the table; message says so (nothing was written)
+        Refused,   // the user's rights of the table refuse it; message says so (nothing was written)
         Failed,    // the database refused; everything of the step was rolled back
     };
     Status status = Status::Failed;
-    QString message;  // Invalid, NameTaken: the text for the user; Failed: the database's text
+    QString message;  // Invalid, NameTaken, Refused: the text for the user; Failed: the database's text
     QString identity; // Done: the identity of the row
 
     bool ok() const { return status == Status::Done; }
 };
 
-// Reads and writes the rows of one code table. Every add, edit and delete is written to the operation
-// log under the table's caption, with the time its window was shown.
+// Reads and writes the rows of one code table. Every add, edit and delete first asks the user's rights
+// row of the table's function, as its window does: with the flag (ADP, EDP, DLP) exactly "N" it is
+// refused with "对不起！您没这个权限。请联系管理员。" and writes nothing, not even the log. Every add, edit
+// and delete done is written to the operation log under the table's caption, with the time its
+// window was shown.
 //
 // Warehouses (CodeTable::cascadesToGoods) carry their name into the goods categories (wwl_leibie.ck)
 // and the goods (wwl_main.ck): deleting one deletes its categories and goods, renaming one renames
@@ -77,6 +82,8 @@ public:
     QString nameOf(const QString &identity);
 
 private:
+    // Empty when the rights flag allows the step; else the refusal.
+    QString refusal(QString Rights::Operations::*flag) const;
     QString selectList() const;
     QVariant storedValue(int field, const CodeRow &values) const;
     void log(const QString &action, const QString &key);

@@ -189,6 +189,8 @@ QString GoodsStore::message(GoodsCheck check)
         return u"货品特性代码已重复,请重新输入,谢谢！"_s;
     case GoodsCheck::NoCode:
         return u"请填写货品编码,谢谢"_s;
+    case GoodsCheck::Refused:
+        return QString::fromUtf16(Rights::operationRefusal);
     case GoodsCheck::Ok:
     case GoodsCheck::NotCreator:
     case GoodsCheck::Missing:
@@ -238,6 +240,20 @@ bool GoodsStore::mayChange(const QString &code)
     return lookups::madeByCurrentUserCode(m_db, table, u"user_name_bh"_s, u"bm"_s, code);
 }
 
+bool GoodsStore::granted(Operation operation) const
+{
+    const Rights::Operations ops = Rights::operations(m_db, QString::fromUtf16(functionCode));
+    switch (operation) {
+    case Operation::Add:
+        return Rights::grantedY(ops.add);
+    case Operation::Edit:
+        return Rights::grantedY(ops.edit);
+    case Operation::Delete:
+        return Rights::grantedY(ops.remove);
+    }
+    return false;
+}
+
 GoodsCheck GoodsStore::checkFields(const Goods &goods, GoodsRules rules)
 {
     const bool catalogue = rules == GoodsRules::Catalogue;
@@ -264,6 +280,8 @@ GoodsCheck GoodsStore::checkFields(const Goods &goods, GoodsRules rules)
 
 GoodsCheck GoodsStore::add(const Goods &given, GoodsRules rules, const GoodsLog &log, QString *code)
 {
+    if (!granted(Operation::Add))
+        return GoodsCheck::Refused;
     const GoodsCheck check = checkFields(given, rules);
     if (check != GoodsCheck::Ok)
         return check;
@@ -317,6 +335,8 @@ GoodsCheck GoodsStore::add(const Goods &given, GoodsRules rules, const GoodsLog 
 GoodsCheck GoodsStore::update(const Goods &given, const QString &originalCode, GoodsRules rules,
                               const GoodsLog &log)
 {
+    if (!granted(Operation::Edit))
+        return GoodsCheck::Refused;
     const GoodsCheck check = checkFields(given, rules);
     if (check != GoodsCheck::Ok)
         return check;
@@ -363,6 +383,8 @@ GoodsCheck GoodsStore::update(const Goods &given, const QString &originalCode, G
 
 GoodsCheck GoodsStore::remove(const QString &code, const GoodsLog &log)
 {
+    if (!granted(Operation::Delete))
+        return GoodsCheck::Refused;
     db::Transaction transaction(m_db);
     if (!mayChange(code))
         return lookups::goodsCodeTaken(m_db, code) == u"T"_s ? GoodsCheck::NotCreator : GoodsCheck::Missing;

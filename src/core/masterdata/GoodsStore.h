@@ -46,6 +46,7 @@ enum class GoodsCheck {
     NoCode,
     NotCreator, // someone else's goods, and the user is not the administrator
     Missing,    // the row is no longer there
+    Refused,    // the user's rights of the catalogue refuse the add, edit or delete
 };
 
 // Which tests a save runs: the catalogue's add and edit windows, or those of the catalogue with
@@ -79,8 +80,11 @@ public:
     // The average price after a change of the receipt or issue price: their mean when both are filled
     // in, else the price as it was.
     static QString averagePrice(const QString &inPrice, const QString &outPrice, const QString &price);
-    // The message a failed test shows (title "提示", information icon); empty for Ok, NotCreator and
-    // Missing, which the windows word themselves.
+    // The function whose rights row decides add, edit and delete (ADP, EDP, DLP exactly "Y").
+    static constexpr char16_t functionCode[] = u"2000";
+
+    // The message a failed test shows (title "提示", information icon; Refused: the rights refusal,
+    // error icon); empty for Ok, NotCreator and Missing, which the windows word themselves.
     static QString message(GoodsCheck check);
     // "没权力修改:编号为 …, 名称为 …, 规格为 …, 这条信息", and the question before it is done.
     static QString refusal(const QString &operation, const QString &code, const QString &name,
@@ -98,23 +102,31 @@ public:
     // The tests of the add window that need no database (the empty fields), in order.
     static GoodsCheck checkFields(const Goods &goods, GoodsRules rules);
 
-    // Adds the goods: the tests, then the next goods code of the year, leibID 1 and the approval state
-    // (approved in the catalogue; in the catalogue with approval unapproved while approval is switched
-    // on), the row and the log, in one transaction. Should another computer take the code meanwhile,
-    // the next free one is drawn. *code is the code given. Throws DbError when the database fails.
+    // Each save and delete first asks the user's rights row of the catalogue, as the catalogue's
+    // buttons do: without its flag exactly "Y" it returns Refused and writes nothing.
+
+    // Adds the goods: the add right, the tests, then the next goods code of the year, leibID 1 and
+    // the approval state (approved in the catalogue; in the catalogue with approval unapproved while
+    // approval is switched on), the row and the log, in one transaction. Should another computer take
+    // the code meanwhile, the next free one is drawn. *code is the code given. Throws DbError when the
+    // database fails.
     GoodsCheck add(const Goods &goods, GoodsRules rules, const GoodsLog &log, QString *code = nullptr);
 
-    // Stores the edited goods over the row of originalCode: the tests, the creator rule, the feature
-    // code's uniqueness when it changed, leibID 1 when a category is set, EditTime now, the row and the
-    // log, in one transaction. Code, opening quantity, creator and creation date change only for the
-    // administrator. Throws DbError when the database fails.
+    // Stores the edited goods over the row of originalCode: the edit right, the tests, the creator
+    // rule, the feature code's uniqueness when it changed, leibID 1 when a category is set, EditTime
+    // now, the row and the log, in one transaction. Code, opening quantity, creator and creation date
+    // change only for the administrator. Throws DbError when the database fails.
     GoodsCheck update(const Goods &goods, const QString &originalCode, GoodsRules rules, const GoodsLog &log);
 
-    // Deletes the goods after the creator rule, logging first, in one transaction. Documents that
-    // refer to the goods keep their lines. Throws DbError when the database fails.
+    // Deletes the goods after the delete right and the creator rule, logging first, in one
+    // transaction. Documents that refer to the goods keep their lines. Throws DbError when the
+    // database fails.
     GoodsCheck remove(const QString &code, const GoodsLog &log);
 
 private:
+    enum class Operation { Add, Edit, Delete };
+    bool granted(Operation operation) const;
+
     db::Database &m_db;
 };
 

@@ -14,6 +14,7 @@
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
 #include "core/database/Tfm_data.h"
+#include "ui/common/ProgramWindow.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -232,12 +233,16 @@ void TWFmmain::choose(const MenuEntry &entry)
 
 bool TWFmmain::viewGranted(int code)
 {
-    bool granted = false;
+    Rights::ViewCheck check;
     try {
-        granted = Rights::viewCheck(Tfm_data::instance().database(), code);
+        check = Rights::viewCheck(Tfm_data::instance().database(), code);
     } catch (const db::DbError &) {
         // No database open: nothing is granted.
     }
+    // What the check read is handed to the window it opens; a window opened without a check of its
+    // own gets what the last one read.
+    m_checkedRights = check.rights;
+    const bool granted = check.granted;
     if (!granted)
         Prompter::instance().message(u"系统提示"_s, QString::fromUtf16(Rights::viewRefusal),
                                      PromptIcon::Error);
@@ -253,9 +258,16 @@ QWidget *TWFmmain::functionWindow(const QString &windowClass) const
 void TWFmmain::openFunction(const MenuEntry &entry)
 {
     const FunctionRegistry::Factory factory = FunctionRegistry::factory(entry.target);
+    // The window holds these rights for its life, whatever later checks read.
+    const WindowRights rights = m_checkedRights;
     if (entry.kind == MenuKind::Dialog) {
-        if (factory)
-            openDialog(factory);
+        if (factory) {
+            openDialog([&](QWidget *parent) {
+                QWidget *made = factory(parent);
+                ProgramWindow::holdRights(made, rights);
+                return made;
+            });
+        }
         return;
     }
     if (QWidget *open = functionWindow(entry.target)) {
@@ -270,8 +282,10 @@ void TWFmmain::openFunction(const MenuEntry &entry)
     QWidget *window = openChild(
         [&] {
             QWidget *made = factory(nullptr);
-            if (made)
+            if (made) {
                 ensureCaption(made, entry);
+                ProgramWindow::holdRights(made, rights);
+            }
             return made;
         },
         entry.kind == MenuKind::Child);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/Rights.h"
+
 #include <QHash>
 #include <QMainWindow>
 #include <QPointer>
@@ -46,7 +48,8 @@ public:
     // cursor while the window is made; a window that throws while it is made is reported in the
     // standard error box and nothing opens.
     // Opens a multiple-document child; a sized one is placed at 0,0, as wide as the client area
-    // less 2 pixels and as high as it less 51. Returns the window, or nullptr.
+    // less 2 pixels and as high as it less 51. Returns the window, or nullptr. The window holds the
+    // rights create() hands it (ProgramWindow::holdRights); one that holds none is refused them all.
     QWidget *openChild(const std::function<QWidget *()> &create, bool sized = true);
     // Runs a modal dialog (the main window is its parent) and destroys it after it closes.
     void openDialog(const std::function<QWidget *(QWidget *parent)> &create);
@@ -85,6 +88,8 @@ private:
     QToolButton *m_navigationButton = nullptr;
     QPointer<QWidget> m_centre;
     ControlCentreHook *m_centreHook = nullptr;
+    // The rights the last view check read (all refused before the first).
+    WindowRights m_checkedRights;
 };
 
 } // namespace zivo::ui

@@ -15,6 +15,7 @@
 #include "core/gridtools/ModelSource.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "core/outside/ReportRenderer.h"
+#include "ui/common/ProgramWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -52,11 +53,6 @@ const ToolEntry toolEntries[] = {
     {DataGrid::Tool::Settings, u"网格编辑", false}, {DataGrid::Tool::Find, u"数据查询", true},
     {DataGrid::Tool::Filter, u"数据滤器", false},   {DataGrid::Tool::SaveSelection, u"所选数据另存为", true},
 };
-
-bool exportAllowed()
-{
-    return Rights::notRefused(Rights::current().exportData);
-}
 
 } // namespace
 
@@ -223,7 +219,7 @@ QString DataGrid::windowName() const
 {
     if (!m_windowName.isEmpty())
         return m_windowName;
-    QWidget *w = window();
+    const QWidget *w = ProgramWindow::of(this);
     return w && w != this ? w->objectName() : QString();
 }
 
@@ -238,8 +234,18 @@ QString DataGrid::title() const
 {
     if (!m_title.isEmpty())
         return m_title;
-    QWidget *w = window();
+    const QWidget *w = ProgramWindow::of(this);
     return w ? w->windowTitle() : QString();
+}
+
+WindowRights DataGrid::rights() const
+{
+    return ProgramWindow::rightsOf(this);
+}
+
+bool DataGrid::exportAllowed() const
+{
+    return rights().mayExport();
 }
 
 QString DataGrid::section() const
@@ -423,6 +429,7 @@ void DataGrid::applyToView()
     m_applying = true;
     QHeaderView *header = m_view->horizontalHeader();
     const QList<GridColumn> &columns = m_source->columns();
+    const WindowRights held = rights();
     int visual = 0;
     for (const ColumnLayout &c : std::as_const(m_layout.columns)) {
         const int logical = logicalOf(c.field);
@@ -437,7 +444,7 @@ void DataGrid::applyToView()
             title.replace(u'|', u'\n');
         if (columns.at(logical).title != title)
             m_source->setColumnTitle(logical, title);
-        header->setSectionHidden(logical, !c.visible || hiddenByRights(columns.at(logical)));
+        header->setSectionHidden(logical, !c.visible || hiddenByRights(columns.at(logical), held));
         if (c.width > 0 && !m_layout.autoFit)
             header->resizeSection(logical, c.width);
     }
@@ -452,8 +459,8 @@ void DataGrid::applyToView()
     m_footer->setFont(font);
     m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
     m_delegate->setRowColors(m_layout.oddColor, m_layout.evenColor);
-    m_view->setSelectionMode(m_layout.multiSelect && exportAllowed() ? QAbstractItemView::ExtendedSelection
-                                                                     : QAbstractItemView::SingleSelection);
+    m_view->setSelectionMode(m_layout.multiSelect && held.mayExport() ? QAbstractItemView::ExtendedSelection
+                                                                      : QAbstractItemView::SingleSelection);
     if (!m_layout.sorting)
         header->setSortIndicatorShown(false);
     m_footer->setVisible(m_layout.footerRows > 0);
@@ -520,7 +527,8 @@ void DataGrid::placeFrozen()
 void DataGrid::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // Rights are read when a window is shown.
+    // A window is handed its rights before it is shown: columns laid out while it was being made
+    // are hidden or shown by them now.
     if (m_source && !m_restored)
         restoreLayout();
     else if (m_source)
@@ -551,13 +559,14 @@ QAction *DataGrid::toolAction(Tool tool) const
 void DataGrid::updateTools()
 {
     const bool data = m_source != nullptr;
-    const bool exports = data && exportAllowed();
+    const WindowRights held = rights();
+    const bool exports = data && held.mayExport();
     toolAction(Tool::Copy)->setEnabled(exports);
     toolAction(Tool::SelectAll)->setEnabled(exports);
     toolAction(Tool::SaveSelection)->setEnabled(exports);
     toolAction(Tool::Cut)->setEnabled(exports && m_rowRemoval);
     toolAction(Tool::Delete)->setEnabled(exports && m_rowRemoval);
-    toolAction(Tool::Print)->setEnabled(data && Rights::notRefused(Rights::current().print));
+    toolAction(Tool::Print)->setEnabled(data && held.mayPrint());
     toolAction(Tool::FitWidths)->setEnabled(data);
     toolAction(Tool::Settings)->setEnabled(data);
     toolAction(Tool::Find)->setEnabled(data);
@@ -782,7 +791,7 @@ outside::ReportLayout DataGrid::printLayout() const
 
 void DataGrid::printPreview()
 {
-    if (!Rights::notRefused(Rights::current().print)) {
+    if (!rights().mayPrint()) {
         Prompter::instance().message(u"提示"_s, QString::fromUtf16(Rights::printRefusal),
                                      PromptIcon::Information);
         return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/Rights.h"
 #include "core/gridtools/GridExport.h"
 #include "core/gridtools/GridLayout.h"
 #include "core/gridtools/GridQuery.h"
@@ -42,9 +43,12 @@ class GridFrozenView;
 //     grid->setFooter(u"kushl"_s, gridtools::FooterType::Sum);
 // A document window shows its lines held in memory:
 //     grid->showModel(linesModel, columns);
-// The window's objectName and windowTitle name the layout section and the print and export title
-// unless setLayoutKey() and setTitle() say otherwise. Columns flagged as prices or amounts (or
-// named like the program's price and amount fields) are hidden when the current rights refuse them.
+// The program window the grid belongs to (ProgramWindow: the child window in the main window's area,
+// or the dialog, never the main window around them) names the layout section with its objectName
+// and the print and export title with its windowTitle, unless setLayoutKey() and setTitle() say
+// otherwise. The rights that window holds govern the grid: columns flagged as prices or amounts (or
+// named like the program's price and amount fields) are hidden when they refuse them, and the print,
+// export and clipboard tools follow them.
 class DataGrid : public QWidget
 {
     Q_OBJECT
@@ -68,12 +72,12 @@ public:
     void setDatasetName(const QString &name) { m_datasetName = name; }
     QString datasetName() const;
 
-    // Window and grid names of the layout in config.Ini; by default the window's and the grid's
-    // objectName, read when the grid is first shown.
+    // Window and grid names of the layout in config.Ini; by default the objectName of the grid's
+    // program window and of the grid, read when the grid is first shown.
     void setLayoutKey(const QString &windowName, const QString &gridName = {});
     QString windowName() const;
     QString gridName() const;
-    // Title of grid print and proposed export file name; the window's title when not set.
+    // Title of grid print and proposed export file name; the program window's title when not set.
     void setTitle(const QString &title) { m_title = title; }
     QString title() const;
 
@@ -109,7 +113,9 @@ public:
     // Windows may add their own entries.
     QMenu *popupMenu() const { return m_menu; }
     QAction *toolAction(Tool tool) const;
-    // Enables the menu entries by the current rights.
+    // The rights of the window the grid belongs to, asked at every use.
+    WindowRights rights() const;
+    // Enables the menu entries by the window's rights.
     void updateTools();
 
     int currentRow() const;
@@ -160,6 +166,7 @@ private:
     void updateFrozen();
     void placeFrozen();
     bool exportRows(bool selectionOnly);
+    bool exportAllowed() const;
     QList<gridtools::GridExport::Column> exportColumns() const;
     QString section() const;
 

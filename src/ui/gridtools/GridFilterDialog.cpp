@@ -34,17 +34,25 @@ GridFilterDialog::GridFilterDialog(DataGrid *grid, QWidget *parent) : QDialog(pa
 {
     setWindowTitle(u"自定义筛选"_s);
     m_key = FilterStore::key(grid->windowName(), grid->datasetName());
-    m_conditions = FilterStore::conditions(m_key);
 
     m_field = new QComboBox(this);
     if (GridSource *source = grid->source()) {
+        // A column the window's rights hide is not offered: narrowing the rows by it would reveal it.
+        const WindowRights rights = grid->rights();
         for (const GridColumn &c : source->columns()) {
+            if (hiddenByRights(c, rights))
+                continue;
             const int i = grid->currentLayout().indexOf(c.field);
             const QString label = i >= 0 && !grid->currentLayout().columns.at(i).title.isEmpty()
                                       ? grid->currentLayout().columns.at(i).title
                                       : c.title;
             m_field->addItem(label.isEmpty() ? c.field : label, c.field);
         }
+    }
+    // Conditions kept from before on a field no longer offered are dropped with it.
+    for (const FilterCondition &c : FilterStore::conditions(m_key)) {
+        if (m_field->findData(c.field) >= 0)
+            m_conditions << c;
     }
     m_operator = new QComboBox(this);
     m_operator->addItems(FilterCondition::operatorNames());

@@ -1,6 +1,5 @@
 #include "GridSettingsDialog.h"
 
-#include "core/common/Rights.h"
 #include "core/gridtools/GridSource.h"
 
 #include <QCheckBox>
@@ -209,6 +208,7 @@ void GridSettingsDialog::reload()
     m_edit = m_grid->currentLayout();
     const bool full = m_form == DataGrid::SettingsForm::Full;
     const int columns = int(m_edit.columns.size());
+    const WindowRights rights = m_grid->rights();
 
     m_footer->setChecked(m_edit.footerRows > 0);
     m_frozen->setRange(0, std::max(0, columns - 1));
@@ -231,7 +231,7 @@ void GridSettingsDialog::reload()
             m_fontName->insertItem(0, name);
         m_fontName->setCurrentIndex(m_fontName->findText(name));
         // Selecting several rows leads to copying and saving them, which the export right governs.
-        const bool exports = Rights::notRefused(Rights::current().exportData);
+        const bool exports = rights.mayExport();
         m_multiSelect->setEnabled(exports);
         m_multiSelect->setChecked(exports && m_edit.multiSelect);
         m_footerField->clear();
@@ -245,7 +245,7 @@ void GridSettingsDialog::reload()
         auto *item = new QListWidgetItem(c.title + u"["_s + c.field + u"]"_s);
         item->setData(Qt::UserRole, c.field);
         const GridColumn *info = m_grid->columnInfo(c.field);
-        const bool blocked = info && hiddenByRights(*info);
+        const bool blocked = info && hiddenByRights(*info, rights);
         if (blocked) {
             // Hidden by the rights: shown unticked and cannot be ticked.
             item->setFlags((item->flags() | Qt::ItemIsDragEnabled) &

@@ -17,8 +17,8 @@ namespace zivo::ui {
 
 // "表格设置": the column settings of a grid ("网格编辑"). The full form serves the report grids,
 // the reduced one (footer, frozen columns, row colour, field list with visibility, order and
-// title) the document line grids. Entries of price and amount columns the current rights hide are
-// disabled, so such a column cannot be made visible here.
+// title) the document line grids. Entries of price and amount columns the rights of the grid's
+// window hide are disabled, so such a column cannot be made visible here.
 class GridSettingsDialog : public QDialog
 {
     Q_OBJECT

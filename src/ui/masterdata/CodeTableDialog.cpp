@@ -342,7 +342,9 @@ void CodeTableDialog::deleteRow()
         return;
     const int shownRow = m_grid->currentRow();
     const CodeTableResult result = m_store->remove(currentIdentity());
-    if (!result.ok())
+    if (result.status == CodeTableResult::Status::Refused)
+        Prompter::refuse(result.message);
+    else if (!result.ok())
         Prompter::refuse(deleteFailed);
     try {
         reload();
@@ -389,6 +391,10 @@ void CodeTableDialog::showStoreResult(const CodeTableResult &result)
     case CodeTableResult::Status::NameTaken:
         Prompter::instance().message(hintTitle, result.message, PromptIcon::Information);
         return; // still editing
+    case CodeTableResult::Status::Refused:
+        // The rights changed since the window was shown; the user may cancel.
+        Prompter::refuse(result.message);
+        return;
     case CodeTableResult::Status::Failed:
         // Everything of the save was rolled back; the user may correct and save again.
         Prompter::refuse(saveFailed);

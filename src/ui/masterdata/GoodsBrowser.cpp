@@ -6,6 +6,7 @@
 #include "core/gridtools/SqlTableSource.h"
 #include "core/masterdata/CategoryStore.h"
 #include "database/Database.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QComboBox>
@@ -150,9 +151,10 @@ void GoodsBrowser::fillSearchFields()
     const QString fieldWas = m_field->currentData().toString();
     m_simpleField->clear();
     m_field->clear();
+    const WindowRights rights = ProgramWindow::rightsOf(this);
     for (const GridColumn &column : m_search.columns()) {
         // A column the rights hide is not searched either: comparing would reveal it.
-        if (gridtools::hiddenByRights(column))
+        if (gridtools::hiddenByRights(column, rights))
             continue;
         m_simpleField->addItem(column.title, column.field);
         m_field->addItem(column.title, column.field);
@@ -161,6 +163,15 @@ void GoodsBrowser::fillSearchFields()
     m_simpleField->setCurrentIndex(gg);
     if (!fieldWas.isEmpty())
         m_field->setCurrentIndex(m_field->findData(fieldWas));
+}
+
+void GoodsBrowser::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        fillSearchFields();
+    }
 }
 
 void GoodsBrowser::buildTree()

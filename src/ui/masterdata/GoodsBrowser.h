@@ -42,7 +42,8 @@ public:
 
     // Reads the tree again: the root, the warehouses, their categories; expands it and selects the root.
     void buildTree();
-    // Fills the field lists of both search panels with the grid's columns that the user may see.
+    // Fills the field lists of both search panels with the grid's columns that the rights of the
+    // window hide not; again when the browser is first shown, as its window holds them from then.
     void fillSearchFields();
 
     // The ways of showing goods.
@@ -75,6 +76,9 @@ public:
 Q_SIGNALS:
     void treeVisibilityChanged(bool visible);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void show(const gridtools::GridQuery &query);
     void nodeActivated(QTreeWidgetItem *item);
@@ -97,6 +101,7 @@ private:
     QLineEdit *m_text = nullptr;
     QPushButton *m_run = nullptr;
     DataGrid *m_grid = nullptr;
+    bool m_shownOnce = false;
 };
 
 } // namespace zivo::ui

@@ -7,6 +7,7 @@
 #include "core/masterdata/CategoryStore.h"
 #include "database/Database.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/ProgramWindow.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -276,7 +277,7 @@ void GoodsForm::applyRights()
     m_creatorPick->setEnabled(admin);
     line(u"startnu"_s)->setReadOnly(!isAdding() && !admin);
     // Prices stay out of sight of users who may not see them.
-    const bool prices = Rights::notRefused(Rights::current().price);
+    const bool prices = ProgramWindow::rightsOf(this).seesPrices();
     for (const QString &name : {u"inprice"_s, u"outprice"_s, u"price"_s}) {
         m_fields.value(name)->setVisible(prices);
         if (QLabel *label = m_labels.value(name))
@@ -502,6 +503,9 @@ void GoodsForm::save()
         Prompter::instance().message(promptTitle,
                                      u"没有找到编号为 "_s + m_originalCode + u" 的货品,可能已被删除。"_s,
                                      PromptIcon::Error);
+        return;
+    case GoodsCheck::Refused:
+        Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Error);
         return;
     default:
         Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Information);

@@ -207,6 +207,10 @@ void Twaddzizu1::save()
         Prompter::instance().message(systemTitle, CategoryStore::message(check), PromptIcon::Information);
         return;
     }
+    if (check == CategoryCheck::Refused) {
+        refuse(CategoryStore::message(check));
+        return;
+    }
     setEditing(false);
     reload(id);
 }
@@ -232,7 +236,9 @@ void Twaddzizu1::remove()
                                      PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     try {
-        CategoryStore(m_db).remove(category->id, {windowName, m_shownAt, u"删 除 &D"_s});
+        if (CategoryStore(m_db).remove(category->id, {windowName, m_shownAt, u"删 除 &D"_s}) ==
+            CategoryCheck::Refused)
+            refuse(CategoryStore::message(CategoryCheck::Refused));
     } catch (const db::DbError &e) {
         Prompter::instance().message(QGuiApplication::applicationDisplayName(), e.message(),
                                      PromptIcon::Error);

@@ -10,6 +10,7 @@
 #include "core/database/Tfm_data.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "core/outside/ReportSettings.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/outside/ReportActions.h"
 
@@ -96,8 +97,6 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
-    // A child window's frame belongs to the main window's area: the grid is named after this window.
-    m_grid->setLayoutKey(objectName(), m_grid->objectName());
     m_grid->setTitle(kTitle);
     m_grid->setDatasetName(u"QueryGYS"_s);
     m_grid->setFooter(u"bm"_s, gridtools::FooterType::Count);
@@ -107,13 +106,12 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
     box->addLayout(buttons);
     box->addWidget(m_grid, 1);
 
-    // Rights as the view check of 2002 left them, and the operation rights of 2002: add, edit and
-    // delete need their flag exactly "Y" in this list.
+    // The operation rights of 2002: add, edit and delete need their flag exactly "Y" in this list.
+    // Printing follows the rights the window holds (showEvent).
     m_ops = Rights::operations(m_store.database(), PartnerStore::functionCode.toString());
     m_add->setEnabled(Rights::grantedY(m_ops.add));
     m_edit->setEnabled(Rights::grantedY(m_ops.edit));
     m_delete->setEnabled(Rights::grantedY(m_ops.remove));
-    m_print->setEnabled(Rights::notRefused(Rights::current().print));
 
     for (const gridtools::GridColumn &column : PartnerStore::listColumns())
         m_field->addItem(column.title, column.field);
@@ -135,6 +133,13 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
 }
 
 Twgongyingshang::~Twgongyingshang() = default;
+
+void Twgongyingshang::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The rights the window was handed when it was opened.
+    m_print->setEnabled(ProgramWindow::rightsOf(this).mayPrint());
+}
 
 void Twgongyingshang::search()
 {
@@ -280,7 +285,7 @@ void Twgongyingshang::next()
 
 bool Twgongyingshang::printAllowed()
 {
-    if (Rights::notRefused(Rights::current().print))
+    if (ProgramWindow::rightsOf(this).mayPrint())
         return true;
     Prompter::refuse(QString::fromUtf16(Rights::printRefusal));
     return false;

@@ -49,6 +49,9 @@ public:
     void gridPrint();    // "&D 网格打印(全部网格数据)"
     void designReport(); // "&E 打印报表设计"
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void search();
     // The partner of the current row as the grid shows it; nothing when no row is current.

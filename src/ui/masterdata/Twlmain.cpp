@@ -15,6 +15,7 @@
 #include "core/masterdata/GoodsStore.h"
 #include "core/outside/ReportSettings.h"
 #include "database/Database.h"
+#include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/outside/ReportActions.h"
 
@@ -247,6 +248,8 @@ void Twlmain::deleteGoods()
         if (check == GoodsCheck::NotCreator)
             Prompter::instance().message(promptTitle, GoodsStore::refusal(u"删除"_s, code, name, spec),
                                          PromptIcon::Error);
+        else if (check == GoodsCheck::Refused)
+            Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Error);
     } catch (const db::DbError &e) {
         showError(e.message());
         return;
@@ -316,7 +319,7 @@ void Twlmain::batchUpdate()
 
 void Twlmain::print()
 {
-    if (!Rights::notRefused(Rights::current().print)) {
+    if (!ProgramWindow::rightsOf(this).mayPrint()) {
         Prompter::instance().message(promptTitle, QString::fromUtf16(Rights::printRefusal),
                                      PromptIcon::Information);
         return;
@@ -340,8 +343,8 @@ outside::ReportDatasets printDatasets(DataGrid *grid, QStandardItemModel *compan
 
 void Twlmain::printPreview(bool withPrices)
 {
-    const Rights::Current &current = Rights::current();
-    if (withPrices && (!Rights::notRefused(current.price) || !Rights::notRefused(current.amount))) {
+    const WindowRights rights = ProgramWindow::rightsOf(this);
+    if (withPrices && (!rights.seesPrices() || !rights.seesAmounts())) {
         Prompter::instance().message(promptTitle, u"您没有这个打印权限(含有单价或金额)，请联系管理员。"_s,
                                      PromptIcon::Information);
         return;
