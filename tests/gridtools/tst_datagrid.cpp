@@ -399,6 +399,53 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts(), QStringList{zivo::ui::GridFilterDialog::noDatasetText()});
     }
 
+    // A number column compares as numbers: "金额 小于 5" keeps 0 and drops 15, 30 and 45. A value
+    // that is no number is refused with a message and filters nothing.
+    void filterDialogNumbers()
+    {
+        ScriptedPrompter prompter;
+        zivo::gridtools::FilterStore::clear();
+        QStandardItemModel model;
+        fillLines(model);
+        Window window;
+        window.grid->showModel(&model, lineColumns());
+        using zivo::gridtools::FilterCondition;
+
+        zivo::ui::GridFilterDialog dialog(window.grid);
+        dialog.fieldBox()->setCurrentIndex(dialog.fieldBox()->findData(u"je"_s));
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Less);
+        dialog.valueEdit()->setText(u"5元"_s);
+        dialog.addCondition();
+        QCOMPARE(dialog.conditionList()->count(), 0);
+        QCOMPARE(prompter.texts(),
+                 QStringList{zivo::ui::GridFilterDialog::notNumberText(u"金额"_s, u"5元"_s)});
+        QCOMPARE(prompter.messages.first().title, u"提示"_s);
+        // "筛    选" with the list empty: the condition asked to be added is refused the same way.
+        prompter.clear();
+        dialog.applyFilter();
+        QCOMPARE(prompter.texts(),
+                 (QStringList{zivo::ui::GridFilterDialog::addQuestion(),
+                              zivo::ui::GridFilterDialog::notNumberText(u"金额"_s, u"5元"_s)}));
+        QCOMPARE(window.grid->source()->totalRows(), 5);
+        QVERIFY(zivo::gridtools::FilterStore::conditions(dialog.storeKey()).isEmpty());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+
+        // Text operators on a number column take any text.
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Contains);
+        dialog.addCondition();
+        QCOMPARE(dialog.conditionList()->count(), 1);
+        dialog.clearConditions();
+
+        prompter.clear();
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Less);
+        dialog.valueEdit()->setText(u" 5 "_s);
+        dialog.addCondition();
+        dialog.applyFilter();
+        QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(window.grid->source()->totalRows(), 1);
+        QCOMPARE(window.grid->source()->text(0, 0), u"HP0"_s);
+    }
+
     void fitWidthsShowsWait()
     {
         QStringList shown;
