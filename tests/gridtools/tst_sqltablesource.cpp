@@ -1,3 +1,4 @@
+#include "core/common/Wait.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "database/SchemaDef.h"
 #include "support/TestHome.h"
@@ -242,7 +243,12 @@ private Q_SLOTS:
         QStringList qtyTexts;
         for (int q = 0; q <= 100; ++q)
             qtyTexts << QString::number(q);
+        // Read off the window's thread while the wait popup shows.
+        QStringList waits;
+        zivo::Wait::install([&](const QString &text) { waits << text; });
         QCOMPARE(source.distinctTexts(Qty), qtyTexts);
+        zivo::Wait::install({});
+        QCOMPARE(waits, (QStringList{u"正在查找数据，请等候..."_s, QString()}));
         const QStringList names = source.distinctTexts(Name);
         QCOMPARE(names.size(), zivo::gridtools::filterRowValueLimit);
         QCOMPARE(names.first(), lines().first().name);

@@ -1,5 +1,6 @@
 #include "SqlTableSource.h"
 
+#include "core/common/BackgroundQuery.h"
 #include "database/Database.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,7 @@ namespace zivo::gridtools {
 namespace {
 // Pages kept in memory; the oldest one read goes first.
 constexpr int pagesKept = 32;
+const char16_t findWaitText[] = u"正在查找数据，请等候...";
 } // namespace
 
 SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
@@ -440,12 +442,16 @@ QStringList SqlTableSource::distinctTexts(int column, int limit)
     const Statement where = whereClause(column);
     QStringList texts;
     try {
-        QSqlQuery q = m_db.query(u"SELECT DISTINCT "_s + c.sqlReference() + u" FROM "_s + m_query.from +
-                                     where.sql + u" ORDER BY 1 NULLS FIRST LIMIT ?"_s,
-                                 where.values + QVariantList{limit});
-        while (q.next()) {
+        // DISTINCT reads the whole result in the database, which takes a while on a large one:
+        // off the window's thread.
+        const QueryRows found =
+            BackgroundQuery::select(m_db, QString::fromUtf16(findWaitText),
+                                    u"SELECT DISTINCT "_s + c.sqlReference() + u" FROM "_s + m_query.from +
+                                        where.sql + u" ORDER BY 1 NULLS FIRST LIMIT ?"_s,
+                                    where.values + QVariantList{limit});
+        for (const QVariantList &row : found.rows) {
             // Values that differ may show alike (a null and an empty text, "Y" and "T").
-            QString text = fieldText(c, q.value(0));
+            QString text = fieldText(c, row.value(0));
             if (text.isNull())
                 text = u""_s;
             if (!texts.contains(text))

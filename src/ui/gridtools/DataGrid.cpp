@@ -40,7 +40,6 @@ namespace zivo::ui {
 namespace {
 
 const QString fitWaitText = u"正在处理网格栏位宽度最优化..."_s;
-const QString findWaitText = u"正在查找数据，请等候..."_s;
 
 struct ToolEntry {
     DataGrid::Tool tool;
@@ -886,10 +885,7 @@ void DataGrid::setFilterRowVisible(bool visible)
         if (!m_filterRow) {
             m_filterRow = new GridFilterRow(m_view);
             m_filterRow->setValueSource([this](int column) {
-                if (!m_source)
-                    return QStringList();
-                WaitScope wait(findWaitText);
-                return m_source->distinctTexts(column, filterRowValueLimit);
+                return m_source ? m_source->distinctTexts(column, filterRowValueLimit) : QStringList();
             });
             connect(m_filterRow, &GridFilterRow::chosen, this,
                     [this](int column, const QString &text, bool all) {
