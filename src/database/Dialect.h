@@ -51,6 +51,10 @@ public:
     virtual QString trimBlanks(const QString &expr) const = 0;
     // Text compared by character codes, whatever the database's collation.
     virtual QString binaryText(const QString &expr) const = 0;
+    // The value as the engine's number, for comparing numbers as numbers: exact decimals on
+    // PostgreSQL, where a bound double arrives as its shortest decimal text; the stored double on
+    // SQLite.
+    virtual QString numberValue(const QString &expr) const = 0;
     // "expr contains the bound text", counting letter case.
     virtual QString containsBound(const QString &expr) const = 0;
     // A test of expr against one bound pattern that counts letter case, and that pattern for a

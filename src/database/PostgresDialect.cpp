@@ -96,6 +96,11 @@ QString PostgresDialect::binaryText(const QString &expr) const
     return u"("_s + expr + u") COLLATE \"C\""_s;
 }
 
+QString PostgresDialect::numberValue(const QString &expr) const
+{
+    return u"CAST("_s + expr + u" AS NUMERIC)"_s;
+}
+
 QString PostgresDialect::containsBound(const QString &expr) const
 {
     return u"strpos("_s + expr + u", ?) > 0"_s;

@@ -96,6 +96,11 @@ QString SqliteDialect::binaryText(const QString &expr) const
     return u"("_s + expr + u")"_s;
 }
 
+QString SqliteDialect::numberValue(const QString &expr) const
+{
+    return u"CAST("_s + expr + u" AS REAL)"_s;
+}
+
 QString SqliteDialect::containsBound(const QString &expr) const
 {
     return u"instr("_s + expr + u", ?) > 0"_s;

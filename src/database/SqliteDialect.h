@@ -23,6 +23,7 @@ public:
     QString plainNumberText(const QString &expr) const override;
     QString trimBlanks(const QString &expr) const override;
     QString binaryText(const QString &expr) const override;
+    QString numberValue(const QString &expr) const override;
     QString containsBound(const QString &expr) const override;
     QString caseSensitiveMatch(const QString &expr) const override;
     QString caseSensitivePattern(const QString &text, TextMatch match) const override;

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -111,6 +112,42 @@ zivo::gridtools::GridQuery viewQuery()
             {{u"id"_s, u"编号"_s, ColumnKind::Integer},
              {u"gg"_s, u"规格"_s, ColumnKind::Text},
              {u"shl"_s, u"数量"_s, ColumnKind::Integer}}};
+}
+
+// The entries of a filter row list as it opens.
+QStringList openList(QComboBox *box)
+{
+    box->showPopup();
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    box->hidePopup();
+    return items;
+}
+
+// Opens the list and clicks the entry.
+bool choose(QComboBox *box, const QString &text)
+{
+    box->showPopup();
+    const int row = box->findText(text);
+    if (row < 0) {
+        box->hidePopup();
+        return false;
+    }
+    QAbstractItemView *list = box->view();
+    const QModelIndex index = list->model()->index(row, box->modelColumn());
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    return box->currentIndex() == row;
+}
+
+QStringList menuCaptions(const QMenu *menu)
+{
+    QStringList captions;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && a->isVisible())
+            captions << a->text();
+    return captions;
 }
 
 } // namespace
@@ -465,6 +502,203 @@ private Q_SLOTS:
         alone->updateTools();
         QVERIFY(!alone->toolAction(DataGrid::Tool::Copy)->isEnabled());
         QVERIFY(!alone->toolAction(DataGrid::Tool::Print)->isEnabled());
+    }
+
+    // A number column compares as numbers: "金额 小于 5" keeps 0 and drops 15, 30 and 45. A value
+    // that is no number is refused with a message and filters nothing.
+    void filterDialogNumbers()
+    {
+        ScriptedPrompter prompter;
+        zivo::gridtools::FilterStore::clear();
+        QStandardItemModel model;
+        fillLines(model);
+        Window window;
+        window.grid->showModel(&model, lineColumns());
+        using zivo::gridtools::FilterCondition;
+
+        zivo::ui::GridFilterDialog dialog(window.grid);
+        dialog.fieldBox()->setCurrentIndex(dialog.fieldBox()->findData(u"je"_s));
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Less);
+        dialog.valueEdit()->setText(u"5元"_s);
+        dialog.addCondition();
+        QCOMPARE(dialog.conditionList()->count(), 0);
+        QCOMPARE(prompter.texts(),
+                 QStringList{zivo::ui::GridFilterDialog::notNumberText(u"金额"_s, u"5元"_s)});
+        QCOMPARE(prompter.messages.first().title, u"提示"_s);
+        // "筛    选" with the list empty: the condition asked to be added is refused the same way.
+        prompter.clear();
+        dialog.applyFilter();
+        QCOMPARE(prompter.texts(),
+                 (QStringList{zivo::ui::GridFilterDialog::addQuestion(),
+                              zivo::ui::GridFilterDialog::notNumberText(u"金额"_s, u"5元"_s)}));
+        QCOMPARE(window.grid->source()->totalRows(), 5);
+        QVERIFY(zivo::gridtools::FilterStore::conditions(dialog.storeKey()).isEmpty());
+        QVERIFY(dialog.result() != QDialog::Accepted);
+
+        // Text operators on a number column take any text.
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Contains);
+        dialog.addCondition();
+        QCOMPARE(dialog.conditionList()->count(), 1);
+        dialog.clearConditions();
+
+        prompter.clear();
+        dialog.operatorBox()->setCurrentIndex(FilterCondition::Less);
+        dialog.valueEdit()->setText(u" 5 "_s);
+        dialog.addCondition();
+        dialog.applyFilter();
+        QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(window.grid->source()->totalRows(), 1);
+        QCOMPARE(window.grid->source()->text(0, 0), u"HP0"_s);
+    }
+
+    // The filter row of a query grid: "数据筛选" shows it under the titles; a value chosen from a
+    // column's list narrows the rows and the footer in the database, together with the custom
+    // filter; "全部" gives the rows back; hiding the row clears it.
+    void filterRowQuery_data() { zivo::test::addEngineRows(); }
+    void filterRowQuery()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        ScriptedPrompter prompter;
+        auto &db = home.db();
+        fillTable(db, 300);
+        Window window;
+        window.grid->setFilterRowOffered(true);
+        window.grid->showQuery(db, viewQuery());
+        window.grid->setFooter(u"shl"_s, FooterType::Sum);
+        window.grid->setFooter(u"gg"_s, FooterType::Count);
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        const auto count = [&](const QString &where) {
+            return db.scalar(u"SELECT COUNT(*) FROM grid_view_t WHERE "_s + where).toInt();
+        };
+        const auto sum = [&](const QString &where) {
+            return db.scalar(u"SELECT SUM(shl) FROM grid_view_t WHERE "_s + where).toString();
+        };
+
+        QAction *entry = window.grid->toolAction(DataGrid::Tool::FilterRow);
+        QVERIFY(entry);
+        QVERIFY(entry->isCheckable());
+        QVERIFY(!entry->isChecked());
+        const QStringList captions = menuCaptions(window.grid->popupMenu());
+        QCOMPARE(captions.indexOf(u"数据筛选"_s), captions.indexOf(u"数据滤器"_s) + 1);
+        QCOMPARE(captions.indexOf(u"所选数据另存为"_s), captions.indexOf(u"数据筛选"_s) + 1);
+
+        QHeaderView *header = window.grid->view()->horizontalHeader();
+        const int titleHeight = header->height();
+        entry->trigger();
+        QVERIFY(window.grid->isFilterRowVisible());
+        QVERIFY(entry->isChecked());
+        QComboBox *gg = window.grid->filterRowBox(u"gg"_s);
+        QVERIFY(gg);
+        QTRY_VERIFY(gg->isVisible());
+        // Under the titles, over its column.
+        QTRY_VERIFY(header->height() > titleHeight);
+        const QPoint at = gg->mapTo(window.grid->view(), QPoint(0, 0));
+        QVERIFY(at.y() > header->y());
+        QVERIFY(at.y() + gg->height() <= window.grid->view()->viewport()->y());
+        QCOMPARE(at.x() - window.grid->view()->viewport()->x(), header->sectionViewportPosition(1));
+        QCOMPARE(gg->width(), header->sectionSize(1));
+
+        QStringList expected{u"全部"_s};
+        for (const QVariantList &row : db.rows(u"SELECT DISTINCT gg FROM grid_view_t ORDER BY gg"_s))
+            expected << row.at(0).toString();
+        QCOMPARE(openList(gg), expected);
+        QVERIFY(choose(gg, u"规格7"_s));
+        QCOMPARE(window.grid->filterRowValues(), (QMap<QString, QString>{{u"gg"_s, u"规格7"_s}}));
+        QCOMPARE(window.grid->source()->totalRows(), count(u"gg = '规格7'"_s));
+        QCOMPARE(window.grid->footerText(u"shl"_s), sum(u"gg = '规格7'"_s));
+        QCOMPARE(window.grid->footerText(u"gg"_s), QString::number(count(u"gg = '规格7'"_s)));
+
+        // With the custom filter: both hold, and the other lists follow both.
+        zivo::gridtools::FilterCondition atLeast;
+        atLeast.field = u"shl"_s;
+        atLeast.op = zivo::gridtools::FilterCondition::GreaterOrEqual;
+        atLeast.value = u"10"_s;
+        window.grid->source()->setFilter({atLeast});
+        const QString both = u"gg = '规格7' AND shl >= 10"_s;
+        QCOMPARE(window.grid->source()->totalRows(), count(both));
+        QCOMPARE(window.grid->footerText(u"shl"_s), sum(both));
+        expected = QStringList{u"全部"_s};
+        for (const QVariantList &row :
+             db.rows(u"SELECT DISTINCT shl FROM grid_view_t WHERE "_s + both + u" ORDER BY shl"_s))
+            expected << row.at(0).toString();
+        QCOMPARE(openList(window.grid->filterRowBox(u"shl"_s)), expected);
+
+        // A new query of the same columns keeps the value chosen.
+        window.grid->showQuery(db, viewQuery());
+        QCOMPARE(window.grid->source()->totalRows(), count(u"gg = '规格7'"_s));
+        QCOMPARE(window.grid->filterRowBox(u"gg"_s)->currentText(), u"规格7"_s);
+        window.grid->source()->setFilter({atLeast});
+
+        // "全部" leaves the custom filter alone.
+        QVERIFY(choose(window.grid->filterRowBox(u"gg"_s), u"全部"_s));
+        QVERIFY(window.grid->filterRowValues().isEmpty());
+        QCOMPARE(window.grid->source()->totalRows(), count(u"shl >= 10"_s));
+        QCOMPARE(window.grid->footerText(u"shl"_s), sum(u"shl >= 10"_s));
+
+        // Hiding the row clears what it chose.
+        window.grid->setFilterRowValue(u"gg"_s, u"规格3"_s);
+        QCOMPARE(window.grid->source()->totalRows(), count(u"gg = '规格3' AND shl >= 10"_s));
+        entry->trigger();
+        QVERIFY(!window.grid->isFilterRowVisible());
+        QVERIFY(!entry->isChecked());
+        QVERIFY(window.grid->filterRowValues().isEmpty());
+        QCOMPARE(window.grid->source()->totalRows(), count(u"shl >= 10"_s));
+        QTRY_COMPARE(header->height(), titleHeight);
+        QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The filter row of a model held in memory: blanks and repeated values, the custom filter too.
+    void filterRowModel()
+    {
+        QStandardItemModel model;
+        fillLines(model);
+        model.setData(model.index(3, 1), u"M2"_s);
+        model.setData(model.index(4, 1), QString());
+        DataGrid grid;
+        grid.showModel(&model, lineColumns());
+        grid.setFooter(u"shl"_s, FooterType::Sum);
+        grid.resize(600, 300);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        // Not offered: the menu has no entry, the window may still show the row.
+        QVERIFY(!grid.toolAction(DataGrid::Tool::FilterRow));
+        QVERIFY(!menuCaptions(grid.popupMenu()).contains(u"数据筛选"_s));
+        QSignalSpy shown(&grid, &DataGrid::filterRowVisibleChanged);
+        grid.setFilterRowVisible(true);
+        grid.setFilterRowVisible(true);
+        QCOMPARE(shown.size(), 1);
+        QComboBox *gg = grid.filterRowBox(u"gg"_s);
+        QVERIFY(gg);
+        QCOMPARE(openList(gg), (QStringList{u"全部"_s, u"(空白)"_s, u"M0"_s, u"M2"_s, u"M4"_s}));
+        QCOMPARE(openList(grid.filterRowBox(u"shl"_s)),
+                 (QStringList{u"全部"_s, u"10"_s, u"11"_s, u"12"_s, u"13"_s, u"14"_s}));
+        QVERIFY(choose(gg, u"M2"_s));
+        QCOMPARE(grid.source()->totalRows(), 2);
+        QCOMPARE(grid.footerText(u"shl"_s), u"24"_s);
+
+        zivo::gridtools::FilterCondition above;
+        above.field = u"shl"_s;
+        above.op = zivo::gridtools::FilterCondition::Greater;
+        above.value = u"11"_s;
+        grid.source()->setFilter({above});
+        QCOMPARE(grid.source()->totalRows(), 1);
+        QCOMPARE(grid.footerText(u"shl"_s), u"13"_s);
+        QCOMPARE(openList(grid.filterRowBox(u"shl"_s)), (QStringList{u"全部"_s, u"13"_s}));
+
+        QVERIFY(choose(gg, u"(空白)"_s));
+        QCOMPARE(grid.source()->totalRows(), 1);
+        QCOMPARE(grid.source()->text(0, 0), u"HP4"_s);
+        QVERIFY(choose(gg, u"全部"_s));
+        QCOMPARE(grid.source()->totalRows(), 3);
+        QCOMPARE(grid.footerText(u"shl"_s), u"39"_s);
+        grid.setFilterRowValue(u"bm"_s, u"HP2"_s);
+        QCOMPARE(grid.source()->totalRows(), 1);
+        grid.setFilterRowVisible(false);
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(grid.source()->totalRows(), 3);
+        QCOMPARE(model.rowCount(), 5);
     }
 
     void fitWidthsShowsWait()

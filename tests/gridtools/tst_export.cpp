@@ -355,7 +355,12 @@ private Q_SLOTS:
             << u"库存查询"_s << int(ExportFormat::Xlsx) << u"库存查询.xlsx"_s;
         QTest::newRow("workbook upper case kept")
             << u"库存查询.XLSX"_s << int(ExportFormat::Xlsx) << u"库存查询.XLSX"_s;
-        QTest::newRow("old workbook name") << u"a.xls"_s << int(ExportFormat::Xlsx) << u"a.xls.xlsx"_s;
+        QTest::newRow("workbook lower case") << u"a.xlsx"_s << int(ExportFormat::Xlsx) << u"a.xlsx"_s;
+        QTest::newRow("workbook mixed case") << u"a.XlsX"_s << int(ExportFormat::Xlsx) << u"a.XlsX"_s;
+        QTest::newRow("old workbook name") << u"a.xls"_s << int(ExportFormat::Xlsx) << u"a.xls"_s;
+        QTest::newRow("old workbook upper case") << u"报表.XLS"_s << int(ExportFormat::Xlsx) << u"报表.XLS"_s;
+        QTest::newRow("workbook over text") << u"a.txt"_s << int(ExportFormat::Xlsx) << u"a.txt.xlsx"_s;
+        QTest::newRow("text over workbook") << u"a.xls"_s << int(ExportFormat::Text) << u"a.xls.txt"_s;
         QTest::newRow("text") << u"a"_s << int(ExportFormat::Text) << u"a.txt"_s;
         QTest::newRow("text upper case kept") << u"a.TXT"_s << int(ExportFormat::Text) << u"a.TXT"_s;
         QTest::newRow("csv over text") << u"a.txt"_s << int(ExportFormat::Csv) << u"a.txt.csv"_s;

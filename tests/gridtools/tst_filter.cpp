@@ -164,9 +164,18 @@ private Q_SLOTS:
         row("int null = 0", ColumnKind::Integer, QVariant(), F::Equal, u"0"_s, true);
         row("int vs text =", ColumnKind::Integer, 5, F::Equal, u"abc"_s, false);
         row("int vs text <>", ColumnKind::Integer, 5, F::NotEqual, u"abc"_s, false);
-        // Floating-point fields compare by their text.
-        row("number 10.5 > 9 as text", ColumnKind::Number, 10.5, F::Greater, u"9"_s, false);
+        row("int 10 > 9.5", ColumnKind::Integer, 10, F::Greater, u"9.5"_s, true);
+        row("int 9 = 9.0", ColumnKind::Integer, 9, F::Equal, u"9.0"_s, true);
+        // Numbers compare as numbers too, whatever their text; an empty field reads as 0.
+        row("number 10.5 > 9", ColumnKind::Number, 10.5, F::Greater, u"9"_s, true);
+        row("number 10 < 5", ColumnKind::Number, 10.0, F::Less, u"5"_s, false);
+        row("number 100 >= 99.5", ColumnKind::Number, 100.0, F::GreaterOrEqual, u"99.5"_s, true);
         row("number 2.50 = 2.5", ColumnKind::Number, 2.50, F::Equal, u"2.5"_s, true);
+        row("number = blanks around", ColumnKind::Number, 7.75, F::Equal, u" 7.75 "_s, true);
+        row("number held as text", ColumnKind::Number, u"10.5"_s, F::Greater, u"9"_s, true);
+        row("number null < 5", ColumnKind::Number, QVariant(), F::Less, u"5"_s, true);
+        row("number vs text =", ColumnKind::Number, 5.0, F::Equal, u"abc"_s, false);
+        row("number vs text <>", ColumnKind::Number, 5.0, F::NotEqual, u"abc"_s, false);
         // Texts compare trimmed and count letter case.
         row("text trimmed =", ColumnKind::Text, u"  abc  "_s, F::Equal, u"abc"_s, true);
         row("text case <", ColumnKind::Text, u"ABC"_s, F::Less, u"abc"_s, true);
@@ -233,11 +242,12 @@ private Q_SLOTS:
             db.rows(u"SELECT "_s + selectList() + u" FROM grid_filter_t ORDER BY id"_s);
 
         const QHash<QString, QStringList> values{
-            {u"id"_s, {u"5"_s, u"x"_s}},
+            {u"id"_s, {u"5"_s, u"x"_s, u"4.5"_s}},
             {u"name"_s,
              {u"螺丝"_s, u"m3"_s, u"M3"_s, u"%_"_s, u"a*b"_s, u"[c]"_s, u"垫片"_s, u"abc"_s, u"\\"_s, u""_s}},
-            {u"qty"_s, {u"9"_s, u"0"_s, u"-3"_s}},
-            {u"price"_s, {u"12"_s, u"2.5"_s, u"9"_s, u"0.125"_s, u"."_s}},
+            {u"qty"_s, {u"9"_s, u"0"_s, u"-3"_s, u"9.5"_s, u"1e1"_s}},
+            {u"price"_s,
+             {u"12"_s, u"2.5"_s, u"9"_s, u"0.125"_s, u"."_s, u"10"_s, u" 7.75 "_s, u"1e3"_s, u"-1"_s}},
             {u"rq"_s, {u"2024-03-05"_s, u"2024/1/1"_s, u"bad"_s}},
             {u"stamp"_s, {u"2024-03-05"_s, u"2024-03-05 08:00:00"_s, u"00:00"_s}},
             {u"flag"_s, {u"是"_s, u"否"_s}},
@@ -270,6 +280,49 @@ private Q_SLOTS:
         // The first linked set rejects every row whose first condition fails, whatever the flag says.
         QVERIFY(acceptedInMemory(rows, linked.first()).isEmpty());
         QVERIFY(compared > 300);
+    }
+
+    // A number column compares as numbers in the database as in memory: "10.5" is above 9, "10" is
+    // not below 5. A value that is no number selects no row.
+    void numbersCompareAsNumbers_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("ids");
+        using F = FilterCondition;
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            const auto row = [&](const char *name, const QString &field, F::Operator op, const QString &value,
+                                 const QList<int> &ids) {
+                QTest::addRow("%s/%s", e.constData(), name) << engine << field << int(op) << value << ids;
+            };
+            row("price > 9", u"price"_s, F::Greater, u"9"_s, {2, 4, 5, 7, 8});
+            row("price < 5", u"price"_s, F::Less, u"5"_s, {1, 3, 9, 10});
+            row("price >= 99", u"price"_s, F::GreaterOrEqual, u"99"_s, {4, 5});
+            row("price = 12.00", u"price"_s, F::Equal, u"12.00"_s, {7});
+            row("price <= 0.125", u"price"_s, F::LessOrEqual, u"0.125"_s, {3, 9});
+            row("price <> abc", u"price"_s, F::NotEqual, u"abc"_s, {});
+            row("qty > 9.5", u"qty"_s, F::Greater, u"9.5"_s, {1, 3, 7, 8});
+        }
+    }
+    void numbersCompareAsNumbers()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, field);
+        QFETCH(int, op);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, ids);
+        TestHome home(engine);
+        auto &db = home.db();
+        createTable(db);
+        const FilterConditions one{
+            condition(FilterCondition::And, field, FilterCondition::Operator(op), value)};
+        QCOMPARE(acceptedBySql(db, one), ids);
+        const QList<QVariantList> rows =
+            db.rows(u"SELECT "_s + selectList() + u" FROM grid_filter_t ORDER BY id"_s);
+        QCOMPARE(acceptedInMemory(rows, one), ids);
     }
 };
 

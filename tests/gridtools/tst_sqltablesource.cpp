@@ -1,7 +1,9 @@
+#include "core/common/Wait.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "database/SchemaDef.h"
 #include "support/TestHome.h"
 
+#include <QSet>
 #include <QTest>
 #include <algorithm>
 
@@ -224,6 +226,69 @@ private Q_SLOTS:
         QCOMPARE(source.index(at, Id).data().toInt(), 17);
         QCOMPARE(source.find(Name, {u"货品-2001"_s, false, true}, 0), -1);
         QCOMPARE(source.find(Name, {u"货品"_s, false, true}, rowTotal - 1), rowTotal - 1);
+    }
+
+    // The filter row: a value chosen narrows count and sums in the database, with the custom filter;
+    // a column's list holds the values the other filters leave, sorted by value, cut at the limit,
+    // and is read without reading the result's pages.
+    void filterRow_data() { zivo::test::addEngineRows(); }
+    void filterRow()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+
+        QStringList qtyTexts;
+        for (int q = 0; q <= 100; ++q)
+            qtyTexts << QString::number(q);
+        // Read off the window's thread while the wait popup shows.
+        QStringList waits;
+        zivo::Wait::install([&](const QString &text) { waits << text; });
+        QCOMPARE(source.distinctTexts(Qty), qtyTexts);
+        zivo::Wait::install({});
+        QCOMPARE(waits, (QStringList{u"正在查找数据，请等候..."_s, QString()}));
+        const QStringList names = source.distinctTexts(Name);
+        QCOMPARE(names.size(), zivo::gridtools::filterRowValueLimit);
+        QCOMPARE(names.first(), lines().first().name);
+        QCOMPARE(source.distinctTexts(Name, 3),
+                 (QStringList{u"货品-0001"_s, u"货品-0002"_s, u"货品-0003"_s}));
+        QCOMPARE(source.pageReads(), 0);
+
+        FilterCondition above;
+        above.field = u"amount"_s;
+        above.op = FilterCondition::Greater;
+        above.value = u"100"_s;
+        source.setFilter({above});
+        source.setFilterRow({{Qty, u"7"_s}});
+        QList<int> ids;
+        double amountSum = 0;
+        QSet<int> qtyLeft;
+        for (const Line &l : lines()) {
+            if (l.amount <= 100)
+                continue;
+            qtyLeft.insert(l.qty);
+            if (l.qty != 7)
+                continue;
+            ids << l.id;
+            amountSum += l.amount;
+        }
+        QVERIFY(!ids.isEmpty());
+        QCOMPARE(source.totalRows(), ids.size());
+        QCOMPARE(source.index(0, Id).data().toInt(), ids.first());
+        QCOMPARE(source.aggregate(Amount, Aggregate::Sum).toDouble(), amountSum);
+        // The chosen column's own list still offers every value the custom filter leaves.
+        QCOMPARE(source.distinctTexts(Qty).size(), qtyLeft.size());
+        QCOMPARE(source.distinctTexts(Id).size(), ids.size());
+        QCOMPARE(source.distinctTexts(Id).first(), QString::number(ids.first()));
+
+        // "全部" in every column: the custom filter alone.
+        source.setFilterRow({});
+        int left = 0;
+        for (const Line &l : lines())
+            left += l.amount > 100 ? 1 : 0;
+        QCOMPARE(source.totalRows(), left);
     }
 
     // Rows taken out of the result leave the table alone; count and sums follow the result shown.

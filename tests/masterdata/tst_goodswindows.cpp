@@ -342,6 +342,41 @@ private Q_SLOTS:
         QCOMPARE(prompter.texts().count(u"执行该操作要的时间可能会长一些，是否要继续？"_s), 2);
     }
 
+    // The catalogue's grid menu lists the filter row entry among the grid tools; the row it shows
+    // narrows the goods shown to the value chosen.
+    void gridMenuAndFilterRow_data() { test::addEngineRows(); }
+    void gridMenuAndFilterRow()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"六角螺丝"_s);
+        insertGoods(db, u"HP0800002"_s, u"平垫片"_s);
+        insertGoods(db, u"HP0800003"_s, u"整机A"_s, u"U01"_s, u"成品仓"_s, u"整机"_s);
+        Twlmain window(db);
+        window.show();
+        ui::DataGrid *grid = window.browser()->grid();
+        QStringList captions;
+        for (QAction *a : grid->popupMenu()->actions())
+            if (!a->isSeparator() && a->isVisible())
+                captions << a->text();
+        QCOMPARE(captions, (QStringList{u"复制"_s, u"剪切"_s, u"删除"_s, u"选择所有..."_s, u"打印"_s,
+                                        u"最佳宽度"_s, u"网格编辑"_s, u"数据查询"_s, u"数据滤器"_s,
+                                        u"数据筛选"_s, u"所选数据另存为"_s, u"数据批量更新"_s}));
+
+        grid->toolAction(ui::DataGrid::Tool::FilterRow)->trigger();
+        QVERIFY(grid->isFilterRowVisible());
+        QComboBox *warehouse = grid->filterRowBox(u"ck"_s);
+        QVERIFY(warehouse);
+        warehouse->showPopup();
+        QCOMPARE(warehouse->count(), 3); // "全部", 原料仓, 成品仓
+        warehouse->hidePopup();
+        grid->setFilterRowValue(u"ck"_s, u"原料仓"_s);
+        QCOMPARE(shownColumn(window.browser(), u"bm"_s), (QStringList{u"HP0800001"_s, u"HP0800002"_s}));
+        QCOMPARE(grid->footerText(u"bm2"_s), u"2"_s);
+    }
+
     // The creator rule: another user with the edit right is refused, the creator is asked first, the
     // administrator goes straight to the edit window; what is saved reaches the database.
     void editByCreatorRule_data()

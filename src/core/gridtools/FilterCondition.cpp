@@ -3,6 +3,7 @@
 #include "database/Dialect.h"
 
 #include <QDateTime>
+#include <cmath>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -49,17 +50,37 @@ std::optional<QDateTime> parseMoment(const QString &value)
     return std::nullopt;
 }
 
+// A number typed as a value: digits with an optional sign, point and exponent, blanks around.
+std::optional<double> numberOf(const QString &value)
+{
+    bool ok = false;
+    const double n = value.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(n))
+        return std::nullopt;
+    return n;
+}
+
 // The value a comparison operator compares against, as the column's kind wants it; none when the
-// value does not convert.
+// value does not convert. An integer column takes a whole number as an integer and any other
+// number as a double.
 std::optional<QVariant> comparand(ColumnKind kind, const QString &value)
 {
     switch (kind) {
     case ColumnKind::Integer: {
         bool ok = false;
         const qlonglong n = value.trimmed().toLongLong(&ok);
-        if (!ok)
+        if (ok)
+            return QVariant(n);
+        const auto number = numberOf(value);
+        if (!number)
             return std::nullopt;
-        return QVariant(n);
+        return QVariant(*number);
+    }
+    case ColumnKind::Number: {
+        const auto number = numberOf(value);
+        if (!number)
+            return std::nullopt;
+        return QVariant(*number);
     }
     case ColumnKind::Bool:
         return QVariant(qlonglong(value.trimmed() == u"是"_s ? 1 : 0));
@@ -71,7 +92,6 @@ std::optional<QVariant> comparand(ColumnKind kind, const QString &value)
         return QVariant(kind == ColumnKind::Date ? at->date().toString(u"yyyy-MM-dd")
                                                  : at->toString(u"yyyy-MM-dd HH:mm:ss"));
     }
-    case ColumnKind::Number:
     case ColumnKind::Text:
         break;
     }
@@ -121,6 +141,23 @@ qlonglong integerOf(const QVariant &value, const QString &text)
     return ok ? fromText : 0;
 }
 
+// A number field's value; an empty field reads as 0, as an empty integer field does.
+double numberFieldOf(const QVariant &value, const QString &text)
+{
+    if (value.isNull() || !value.isValid())
+        return 0;
+    bool ok = false;
+    const double n = value.toDouble(&ok);
+    if (ok)
+        return n;
+    return numberOf(text).value_or(0);
+}
+
+template <class T> int order(T a, T b)
+{
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
 const QString never = u"1 = 0"_s;
 
 SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColumn> &columns,
@@ -139,15 +176,21 @@ SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColu
             return {never, {}};
         const QString op = sqlOperator(condition.op);
         switch (column.kind) {
-        case ColumnKind::Integer:
-            return {u"COALESCE(CAST("_s + column.sqlReference() + u" AS BIGINT), 0) "_s + op + u" ?"_s,
+        case ColumnKind::Integer: {
+            const QString field = u"COALESCE(CAST("_s + column.sqlReference() + u" AS BIGINT), 0) "_s + op;
+            if (against->typeId() == QMetaType::Double)
+                return {field + u" "_s + dialect->numberValue(u"?"_s), {*against}};
+            return {field + u" ?"_s, {*against}};
+        }
+        case ColumnKind::Number:
+            return {u"COALESCE("_s + dialect->numberValue(column.sqlReference()) + u", 0) "_s + op + u" "_s +
+                        dialect->numberValue(u"?"_s),
                     {*against}};
         case ColumnKind::Bool:
             return {sqlFlagValue(column) + u" "_s + op + u" ?"_s, {*against}};
         case ColumnKind::Date:
         case ColumnKind::Stamp:
             return {dialect->binaryText(text) + u" "_s + op + u" ?"_s, {*against}};
-        case ColumnKind::Number:
         case ColumnKind::Text:
             break;
         }
@@ -190,18 +233,19 @@ bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue
         switch (column.kind) {
         case ColumnKind::Integer: {
             const qlonglong field = integerOf(fieldValue, text);
-            const qlonglong v = against->toLongLong();
-            return outcome(op, field < v ? -1 : (field > v ? 1 : 0));
+            if (against->typeId() == QMetaType::Double)
+                return outcome(op, order(double(field), against->toDouble()));
+            return outcome(op, order(field, against->toLongLong()));
         }
+        case ColumnKind::Number:
+            return outcome(op, order(numberFieldOf(fieldValue, text), against->toDouble()));
         case ColumnKind::Bool: {
             const qlonglong field = flagValue(fieldValue) ? 1 : 0;
-            const qlonglong v = against->toLongLong();
-            return outcome(op, field < v ? -1 : (field > v ? 1 : 0));
+            return outcome(op, order(field, against->toLongLong()));
         }
         case ColumnKind::Date:
         case ColumnKind::Stamp:
             return outcome(op, QString::compare(text, against->toString(), Qt::CaseSensitive));
-        case ColumnKind::Number:
         case ColumnKind::Text:
             break;
         }
@@ -225,6 +269,11 @@ bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue
     default:
         return false;
     }
+}
+
+bool FilterCondition::lacksNumber(const GridColumn &column) const
+{
+    return isComparison(op) && column.isNumeric() && !numberOf(value);
 }
 
 QString FilterCondition::displayLine(bool first, const QString &fieldLabel) const

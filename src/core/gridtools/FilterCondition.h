@@ -50,12 +50,16 @@ struct FilterCondition {
     static QStringList operatorNames();
 
     // Whether the condition holds for a row whose field has this value, shown as this text.
-    //  - Equal … LessOrEqual by the column's kind: integers as numbers, flags as true ("是") or
-    //    false, dates and stamps after converting the condition's value, numbers and texts by the
-    //    trimmed text against the value as text;
+    //  - Equal … LessOrEqual by the column's kind: integers and numbers as numbers (an empty field
+    //    reads as 0), flags as true ("是") or false, dates and stamps after converting the
+    //    condition's value, texts trimmed against the value as text;
     //  - the others on the text, letter case counting.
-    // A value that does not convert (an integer column against "abc") never holds.
+    // A value that does not convert (a number column against "abc") never holds.
     bool holds(const GridColumn &column, const QVariant &fieldValue, const QString &text) const;
+
+    // A comparison on an integer or number column whose value is no number: it would hold for no
+    // row, so the filter dialog refuses it.
+    bool lacksNumber(const GridColumn &column) const;
 
     // The line of the condition list: link word (not for the first line), field label, operator
     // and value, followed by " ;".

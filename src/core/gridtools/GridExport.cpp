@@ -365,7 +365,11 @@ QString GridExport::extension(ExportFormat format)
 QString GridExport::withExtension(const QString &typedName, ExportFormat format)
 {
     const QString ext = extension(format);
-    if (typedName.right(ext.size()).toUpper() == ext.toUpper())
+    const QString upper = typedName.toUpper();
+    if (upper.endsWith(ext.toUpper()))
+        return typedName;
+    // A workbook typed with the older extension is one already: "a.xls" does not become "a.xls.xlsx".
+    if (format == ExportFormat::Xlsx && upper.endsWith(u".XLS"_s))
         return typedName;
     return typedName + u"."_s + ext;
 }

@@ -37,7 +37,8 @@ public:
     // "txt", "csv", "htm", "rtf", "xlsx"
     static QString extension(ExportFormat format);
     // The typed name, with "." + extension appended unless its last letters, compared in upper
-    // case, already are the extension.
+    // case, already are the extension; a workbook name ending in ".xls" or ".xlsx" (any letter
+    // case) keeps its name.
     static QString withExtension(const QString &typedName, ExportFormat format);
 
     // Writes the rows (every row of the result when rows is empty) of the source. title names the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FilterCondition.h"
+#include "FilterRow.h"
 #include "GridColumn.h"
 
 #include <QList>
@@ -52,6 +53,14 @@ public:
     // The custom filter, added to the rows the source already selects.
     virtual void setFilter(const FilterConditions &conditions) = 0;
     virtual FilterConditions filter() const = 0;
+
+    // The filter row, added with AND to the custom filter and to the rows the source selects.
+    virtual void setFilterRow(const FilterRowValues &values) = 0;
+    virtual FilterRowValues filterRow() const = 0;
+    // The list of a column in the filter row: the texts the column shows in the result as the
+    // custom filter and the filter row's other columns leave it, each once, in the order of the
+    // values (the blank first), at most limit of them.
+    virtual QStringList distinctTexts(int column, int limit = filterRowValueLimit) = 0;
 
     // The first row from fromRow on whose column matches, -1 when none does.
     virtual int find(int column, const FindOptions &options, int fromRow) = 0;

@@ -1,5 +1,7 @@
 #include "ModelSource.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace zivo::gridtools {
@@ -145,35 +147,76 @@ bool ModelSource::forEachRow(const QList<int> &columns, const QList<int> &rows, 
     return true;
 }
 
-bool ModelSource::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+bool ModelSource::acceptsSourceRow(int sourceRow, const QModelIndex &sourceParent, int exceptColumn) const
 {
     QAbstractItemModel *source = sourceModel();
     if (!m_removed.isEmpty() &&
         m_removed.contains(QPersistentModelIndex(source->index(sourceRow, 0, sourceParent))))
         return false;
+    const auto text = [&](int c) {
+        return source->data(source->index(sourceRow, c, sourceParent), Qt::DisplayRole).toString();
+    };
+    if (!filterRowAccepts(m_filterRow, text, exceptColumn))
+        return false;
     if (m_filter.isEmpty())
         return true;
     return FilterCondition::acceptsRow(
         m_filter, m_columns,
-        [&](int c) { return source->data(source->index(sourceRow, c, sourceParent), Qt::EditRole); },
-        [&](int c) {
-            return source->data(source->index(sourceRow, c, sourceParent), Qt::DisplayRole).toString();
-        });
+        [&](int c) { return source->data(source->index(sourceRow, c, sourceParent), Qt::EditRole); }, text);
 }
 
-bool ModelSource::lessThan(const QModelIndex &left, const QModelIndex &right) const
+bool ModelSource::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
-    const QVariant a = left.data(Qt::EditRole);
-    const QVariant b = right.data(Qt::EditRole);
+    return acceptsSourceRow(sourceRow, sourceParent, -1);
+}
+
+void ModelSource::setFilterRow(const FilterRowValues &values)
+{
+    m_filterRow = values;
+    invalidateFilter();
+}
+
+QStringList ModelSource::distinctTexts(int column, int limit)
+{
+    QAbstractItemModel *source = sourceModel();
+    if (!source || column < 0 || column >= m_columns.size() || limit <= 0)
+        return {};
+    // Each text once, with the first value that shows it.
+    QHash<QString, QVariant> valueOf;
+    QStringList texts;
+    for (int r = 0; r < source->rowCount(); ++r) {
+        if (!acceptsSourceRow(r, {}, column))
+            continue;
+        const QModelIndex index = source->index(r, column);
+        QString text = source->data(index, Qt::DisplayRole).toString();
+        if (text.isNull())
+            text = u""_s;
+        if (valueOf.contains(text))
+            continue;
+        valueOf.insert(text, source->data(index, Qt::EditRole));
+        texts << text;
+    }
+    std::stable_sort(texts.begin(), texts.end(), [&](const QString &a, const QString &b) {
+        return valueLess(column, valueOf.value(a), valueOf.value(b));
+    });
+    return texts.mid(0, limit);
+}
+
+bool ModelSource::valueLess(int column, const QVariant &a, const QVariant &b) const
+{
     // Empty values first, as the database sorts nulls first in ascending order.
     const bool aEmpty = a.isNull() || !a.isValid();
     const bool bEmpty = b.isNull() || !b.isValid();
     if (aEmpty || bEmpty)
         return aEmpty && !bEmpty;
-    const GridColumn column = m_columns.value(left.column());
-    if (column.isNumeric())
+    if (m_columns.value(column).isNumeric())
         return a.toDouble() < b.toDouble();
     return QString::compare(a.toString(), b.toString()) < 0;
+}
+
+bool ModelSource::lessThan(const QModelIndex &left, const QModelIndex &right) const
+{
+    return valueLess(left.column(), left.data(Qt::EditRole), right.data(Qt::EditRole));
 }
 
 } // namespace zivo::gridtools

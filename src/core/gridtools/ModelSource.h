@@ -9,8 +9,8 @@
 namespace zivo::gridtools {
 
 // A model held in memory (the lines of a document, a small list) shown by a DataGrid: sorting,
-// the custom filter, find and the footer figures work on the model's own rows. The grid shows this
-// proxy; edits pass through to the model, whose rows are never removed by the grid.
+// the custom filter, the filter row, find and the footer figures work on the model's own rows. The grid shows
+// this proxy; edits pass through to the model, whose rows are never removed by the grid.
 class ModelSource : public QSortFilterProxyModel, public GridSource
 {
     Q_OBJECT
@@ -37,6 +37,9 @@ public:
     QVariant aggregate(int column, Aggregate aggregate) override;
     void setFilter(const FilterConditions &conditions) override;
     FilterConditions filter() const override { return m_filter; }
+    void setFilterRow(const FilterRowValues &values) override;
+    FilterRowValues filterRow() const override { return m_filterRow; }
+    QStringList distinctTexts(int column, int limit = filterRowValueLimit) override;
     int find(int column, const FindOptions &options, int fromRow) override;
     void removeFromResult(const QList<int> &rows) override;
     bool forEachRow(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit) override;
@@ -48,9 +51,15 @@ protected:
 
 private:
     void readColumns(const QList<GridColumn> &given);
+    // Whether a row of the model shows: not taken out, and passed by the custom filter and the
+    // filter row but for exceptColumn.
+    bool acceptsSourceRow(int sourceRow, const QModelIndex &sourceParent, int exceptColumn) const;
+    // The order of two values of a column: empty values first, numbers as numbers.
+    bool valueLess(int column, const QVariant &a, const QVariant &b) const;
 
     QList<GridColumn> m_columns;
     FilterConditions m_filter;
+    FilterRowValues m_filterRow;
     QSet<QPersistentModelIndex> m_removed;
 };
 

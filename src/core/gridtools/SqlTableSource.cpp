@@ -1,5 +1,6 @@
 #include "SqlTableSource.h"
 
+#include "core/common/BackgroundQuery.h"
 #include "database/Database.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,7 @@ namespace zivo::gridtools {
 namespace {
 // Pages kept in memory; the oldest one read goes first.
 constexpr int pagesKept = 32;
+const char16_t findWaitText[] = u"正在查找数据，请等候...";
 } // namespace
 
 SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
@@ -56,7 +58,7 @@ void SqlTableSource::setPageSize(int rows)
     endResetModel();
 }
 
-SqlTableSource::Statement SqlTableSource::whereClause() const
+SqlTableSource::Statement SqlTableSource::whereClause(int exceptColumn) const
 {
     Statement where;
     where.values = m_query.values;
@@ -68,6 +70,11 @@ SqlTableSource::Statement SqlTableSource::whereClause() const
     if (!filter.isEmpty()) {
         parts << u"("_s + filter.sql + u")"_s;
         where.values += filter.values;
+    }
+    const SqlCondition row = filterRowSql(m_filterRow, m_query.columns, m_db.engine(), exceptColumn);
+    if (!row.isEmpty()) {
+        parts << u"("_s + row.sql + u")"_s;
+        where.values += row.values;
     }
     if (!parts.isEmpty())
         where.sql = u" WHERE "_s + parts.join(u" AND "_s);
@@ -419,6 +426,41 @@ void SqlTableSource::setFilter(const FilterConditions &conditions)
 {
     m_filter = conditions;
     refresh();
+}
+
+void SqlTableSource::setFilterRow(const FilterRowValues &values)
+{
+    m_filterRow = values;
+    refresh();
+}
+
+QStringList SqlTableSource::distinctTexts(int column, int limit)
+{
+    if (column < 0 || column >= m_query.columns.size() || limit <= 0)
+        return {};
+    const GridColumn &c = m_query.columns.at(column);
+    const Statement where = whereClause(column);
+    QStringList texts;
+    try {
+        // DISTINCT reads the whole result in the database, which takes a while on a large one:
+        // off the window's thread.
+        const QueryRows found =
+            BackgroundQuery::select(m_db, QString::fromUtf16(findWaitText),
+                                    u"SELECT DISTINCT "_s + c.sqlReference() + u" FROM "_s + m_query.from +
+                                        where.sql + u" ORDER BY 1 NULLS FIRST LIMIT ?"_s,
+                                    where.values + QVariantList{limit});
+        for (const QVariantList &row : found.rows) {
+            // Values that differ may show alike (a null and an empty text, "Y" and "T").
+            QString text = fieldText(c, row.value(0));
+            if (text.isNull())
+                text = u""_s;
+            if (!texts.contains(text))
+                texts << text;
+        }
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+    }
+    return texts;
 }
 
 int SqlTableSource::find(int column, const FindOptions &options, int fromRow)

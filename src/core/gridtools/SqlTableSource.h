@@ -16,7 +16,8 @@ namespace zivo::gridtools {
 // The rows of a query, read from the database a page at a time as the view reaches them. The row
 // count and the footer figures come from the database (COUNT, SUM over the same WHERE), sorting is
 // an ORDER BY, the custom filter and the find dialog run as SQL, so a result of a hundred thousand
-// rows shows as quickly as one of a hundred. Read-only.
+// rows shows as quickly as one of a hundred. The filter row's lists are read with DISTINCT and a
+// limit. Read-only.
 class SqlTableSource : public QAbstractTableModel, public GridSource
 {
     Q_OBJECT
@@ -63,6 +64,9 @@ public:
     QVariant aggregate(int column, Aggregate aggregate) override;
     void setFilter(const FilterConditions &conditions) override;
     FilterConditions filter() const override { return m_filter; }
+    void setFilterRow(const FilterRowValues &values) override;
+    FilterRowValues filterRow() const override { return m_filterRow; }
+    QStringList distinctTexts(int column, int limit = filterRowValueLimit) override;
     int find(int column, const FindOptions &options, int fromRow) override;
     void removeFromResult(const QList<int> &rows) override;
     bool forEachRow(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit) override;
@@ -73,7 +77,8 @@ private:
         QString sql;
         QVariantList values;
     };
-    Statement whereClause() const;
+    // The report's own condition, the custom filter and the filter row but for exceptColumn.
+    Statement whereClause(int exceptColumn = -1) const;
     // ORDER BY of the title click and the query's own order; reversed, the same rows backwards
     // (empty when the order cannot be turned round).
     QString orderClause(bool reversed = false) const;
@@ -87,6 +92,7 @@ private:
     db::Database &m_db;
     GridQuery m_query;
     FilterConditions m_filter;
+    FilterRowValues m_filterRow;
     Fetch m_fetch = Fetch::Window;
     int m_pageSize = 200;
     int m_sortColumn = -1;

@@ -2,6 +2,7 @@
 
 #include "GridDelegate.h"
 #include "GridFilterDialog.h"
+#include "GridFilterRow.h"
 #include "GridFindDialog.h"
 #include "GridFooter.h"
 #include "GridFrozenView.h"
@@ -30,6 +31,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 using namespace zivo::gridtools;
@@ -96,8 +98,11 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     m_menu = new QMenu(this);
     for (const ToolEntry &entry : toolEntries) {
-        if (entry.separatorBefore)
-            m_menu->addSeparator();
+        if (entry.separatorBefore) {
+            QAction *separator = m_menu->addSeparator();
+            if (entry.tool == Tool::SaveSelection)
+                m_saveSeparator = separator;
+        }
         QAction *action = m_menu->addAction(QString::fromUtf16(entry.caption));
         m_tools.insert(int(entry.tool), action);
     }
@@ -195,6 +200,11 @@ void DataGrid::setSource(GridSource *source, QObject *owned)
     m_layout = hadSource ? m_layout.mergedInto(defaults) : defaults;
     m_sortColumn = -1;
     m_view->horizontalHeader()->setSortIndicatorShown(false);
+    // What was chosen in the filter row carries over to the columns the new query still has.
+    for (auto it = m_filterValues.begin(); it != m_filterValues.end();)
+        it = logicalOf(it.key()) < 0 ? m_filterValues.erase(it) : std::next(it);
+    filterRowColumns();
+    applyFilterRow();
     if (isVisible() && !m_restored)
         restoreLayout();
     else
@@ -467,6 +477,8 @@ void DataGrid::applyToView()
     m_applying = false;
     updateFrozen();
     refreshFooter();
+    if (m_filterRow)
+        m_filterRow->place();
     m_view->viewport()->update();
 }
 
@@ -502,6 +514,8 @@ void DataGrid::updateFrozen()
 {
     const int count = m_layout.frozenColumns;
     m_footer->setFrozenColumns(m_source ? std::max(0, count) : 0);
+    if (m_filterRow)
+        m_filterRow->setFrozenColumns(m_source ? std::max(0, count) : 0);
     if (count <= 0 || !m_source) {
         if (m_frozen)
             m_frozen->hide();
@@ -515,7 +529,11 @@ void DataGrid::updateFrozen()
             m_menu->popup(m_frozen->viewport()->mapToGlobal(at));
         });
     }
+    // The frozen titles make room for the filter row as the others do.
+    m_frozen->horizontalHeader()->setDefaultAlignment(m_view->horizontalHeader()->defaultAlignment());
     m_frozen->follow(count);
+    if (m_filterRow)
+        m_filterRow->place();
 }
 
 void DataGrid::placeFrozen()
@@ -570,6 +588,8 @@ void DataGrid::updateTools()
     toolAction(Tool::FitWidths)->setEnabled(data);
     toolAction(Tool::Settings)->setEnabled(data);
     toolAction(Tool::Find)->setEnabled(data);
+    if (QAction *filterRow = toolAction(Tool::FilterRow))
+        filterRow->setEnabled(data);
 }
 
 int DataGrid::currentRow() const
@@ -840,6 +860,123 @@ void DataGrid::sortByTitle(int column)
     QHeaderView *header = m_view->horizontalHeader();
     header->setSortIndicatorShown(true);
     header->setSortIndicator(column, order);
+}
+
+// ---- filter row
+
+void DataGrid::setFilterRowOffered(bool offered)
+{
+    m_filterRowOffered = offered;
+    QAction *action = toolAction(Tool::FilterRow);
+    if (offered && !action) {
+        action = new QAction(u"数据筛选"_s, m_menu);
+        action->setCheckable(true);
+        action->setChecked(isFilterRowVisible());
+        m_menu->insertAction(m_saveSeparator, action);
+        m_tools.insert(int(Tool::FilterRow), action);
+        connect(action, &QAction::triggered, this, &DataGrid::setFilterRowVisible);
+    } else if (!offered && action) {
+        m_tools.remove(int(Tool::FilterRow));
+        delete action;
+    }
+    updateTools();
+}
+
+bool DataGrid::isFilterRowVisible() const
+{
+    return m_filterRow && m_filterRow->isActive();
+}
+
+void DataGrid::setFilterRowVisible(bool visible)
+{
+    const bool changed = visible != isFilterRowVisible();
+    if (changed && visible) {
+        if (!m_filterRow) {
+            m_filterRow = new GridFilterRow(m_view);
+            m_filterRow->setValueSource([this](int column) {
+                return m_source ? m_source->distinctTexts(column, filterRowValueLimit) : QStringList();
+            });
+            connect(m_filterRow, &GridFilterRow::chosen, this,
+                    [this](int column, const QString &text, bool all) {
+                        if (!m_source)
+                            return;
+                        const QString field = m_source->columns().value(column).field;
+                        if (all)
+                            clearFilterRowValue(field);
+                        else
+                            setFilterRowValue(field, text);
+                    });
+            filterRowColumns();
+        }
+        m_filterRow->setActive(true);
+        updateFrozen();
+    } else if (changed) {
+        clearFilterRow();
+        m_filterRow->setActive(false);
+        updateFrozen();
+    }
+    if (QAction *action = toolAction(Tool::FilterRow))
+        action->setChecked(visible);
+    if (changed)
+        Q_EMIT filterRowVisibleChanged(visible);
+}
+
+void DataGrid::setFilterRowValue(const QString &field, const QString &text)
+{
+    const int logical = logicalOf(field);
+    if (logical < 0)
+        return;
+    m_filterValues.insert(m_source->columns().at(logical).field, text.isNull() ? u""_s : text);
+    if (m_filterRow)
+        m_filterRow->showChosen(logical, m_filterValues.value(m_source->columns().at(logical).field));
+    applyFilterRow();
+}
+
+void DataGrid::clearFilterRowValue(const QString &field)
+{
+    const int logical = logicalOf(field);
+    if (logical < 0)
+        return;
+    m_filterValues.remove(m_source->columns().at(logical).field);
+    if (m_filterRow)
+        m_filterRow->showChosen(logical, QString());
+    applyFilterRow();
+}
+
+void DataGrid::clearFilterRow()
+{
+    m_filterValues.clear();
+    filterRowColumns();
+    applyFilterRow();
+}
+
+QComboBox *DataGrid::filterRowBox(const QString &field) const
+{
+    const int logical = logicalOf(field);
+    return m_filterRow && logical >= 0 ? m_filterRow->box(logical) : nullptr;
+}
+
+void DataGrid::filterRowColumns()
+{
+    if (!m_filterRow)
+        return;
+    m_filterRow->setColumnCount(m_source ? int(m_source->columns().size()) : 0);
+    for (auto it = m_filterValues.cbegin(); it != m_filterValues.cend(); ++it)
+        m_filterRow->showChosen(logicalOf(it.key()), it.value());
+}
+
+void DataGrid::applyFilterRow()
+{
+    if (!m_source)
+        return;
+    FilterRowValues values;
+    for (auto it = m_filterValues.cbegin(); it != m_filterValues.cend(); ++it) {
+        const int logical = logicalOf(it.key());
+        if (logical >= 0)
+            values.insert(logical, it.value());
+    }
+    if (values != m_source->filterRow())
+        m_source->setFilterRow(values);
 }
 
 } // namespace zivo::ui

@@ -8,10 +8,12 @@
 #include "core/outside/ReportLayout.h"
 
 #include <QHash>
+#include <QMap>
 #include <QWidget>
 #include <functional>
 
 class QAction;
+class QComboBox;
 class QMenu;
 class QTableView;
 class QTimer;
@@ -28,13 +30,14 @@ class SqlTableSource;
 namespace zivo::ui {
 
 class GridDelegate;
+class GridFilterRow;
 class GridFooter;
 class GridFrozenView;
 
 // The grid of every report and document window: a table with fixed row heights, a footer row
 // aligned to the columns, sorting by a click on a column title, a pop-up menu with the grid tools
-// (clipboard, best width, column settings, find, custom filter, save as, grid print) and a layout
-// kept in the home's config.Ini per window and grid.
+// (clipboard, best width, column settings, find, custom filter, save as, grid print; the filter
+// row where the window asks for it) and a layout kept in the home's config.Ini per window and grid.
 //
 // A report window shows a query:
 //     grid->setObjectName(u"DBGridEh1"_s);              // the grid's name in config.Ini
@@ -55,7 +58,20 @@ class DataGrid : public QWidget
 
 public:
     // The entries of the pop-up menu, in menu order.
-    enum class Tool { Copy, Cut, Delete, SelectAll, Print, FitWidths, Settings, Find, Filter, SaveSelection };
+    // FilterRow ("数据筛选") is in the menu only on grids that offer the filter row.
+    enum class Tool {
+        Copy,
+        Cut,
+        Delete,
+        SelectAll,
+        Print,
+        FitWidths,
+        Settings,
+        Find,
+        Filter,
+        FilterRow,
+        SaveSelection
+    };
     // The full column settings dialog of the report grids, or the reduced one of the document windows.
     enum class SettingsForm { Full, Reduced };
 
@@ -112,6 +128,7 @@ public:
     QTableView *view() const { return m_view; }
     // Windows may add their own entries.
     QMenu *popupMenu() const { return m_menu; }
+    // nullptr for an entry the menu does not have.
     QAction *toolAction(Tool tool) const;
     // The rights of the window the grid belongs to, asked at every use.
     WindowRights rights() const;
@@ -146,9 +163,30 @@ public:
     // A click on a column's title: ascending on the first click, then descending, then ascending.
     void sortByTitle(int column);
 
+    // The filter row ("数据筛选"): a row under the column titles with a list per column, "全部"
+    // and the values the column shows in the result (at most filterRowValueLimit, read when the
+    // list opens). A value chosen keeps the rows whose cell shows it, in the database for a query
+    // and in memory for a model, together with the custom filter. The chosen values stay for the
+    // next query the grid shows.
+    // Offered: the pop-up menu has the checkable entry "数据筛选" that shows and hides the row.
+    void setFilterRowOffered(bool offered);
+    bool isFilterRowOffered() const { return m_filterRowOffered; }
+    // Hiding the row clears what was chosen in it.
+    void setFilterRowVisible(bool visible);
+    bool isFilterRowVisible() const;
+    // The values chosen, by field.
+    QMap<QString, QString> filterRowValues() const { return m_filterValues; }
+    void setFilterRowValue(const QString &field, const QString &text);
+    // Back to "全部" in one column, or in every column.
+    void clearFilterRowValue(const QString &field);
+    void clearFilterRow();
+    // The list of a column in the filter row, nullptr while the row has none.
+    QComboBox *filterRowBox(const QString &field) const;
+
 Q_SIGNALS:
     void currentRowChanged(int row);
     void layoutApplied();
+    void filterRowVisibleChanged(bool visible);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -167,6 +205,8 @@ private:
     void placeFrozen();
     bool exportRows(bool selectionOnly);
     bool exportAllowed() const;
+    void filterRowColumns();
+    void applyFilterRow();
     QList<gridtools::GridExport::Column> exportColumns() const;
     QString section() const;
 
@@ -174,7 +214,9 @@ private:
     GridFrozenView *m_frozen = nullptr;
     GridFooter *m_footer = nullptr;
     GridDelegate *m_delegate = nullptr;
+    GridFilterRow *m_filterRow = nullptr;
     QMenu *m_menu = nullptr;
+    QAction *m_saveSeparator = nullptr; // the filter row's entry goes before it
     QHash<int, QAction *> m_tools;
     QTimer *m_saveTimer = nullptr;
 
@@ -189,6 +231,8 @@ private:
     bool m_restored = false;
     bool m_applying = false;
     bool m_rowRemoval = true;
+    bool m_filterRowOffered = false;
+    QMap<QString, QString> m_filterValues; // field -> text chosen in the filter row
     SettingsForm m_settingsForm = SettingsForm::Full;
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;

@@ -30,6 +30,11 @@ QString GridFilterDialog::addQuestion()
     return u"是否将定义的条件添加至列表？"_s;
 }
 
+QString GridFilterDialog::notNumberText(const QString &fieldLabel, const QString &value)
+{
+    return u"《"_s + fieldLabel + u"》只能与数字比较，“"_s + value + u"”不是数字，请重新输入条件！"_s;
+}
+
 GridFilterDialog::GridFilterDialog(DataGrid *grid, QWidget *parent) : QDialog(parent), m_grid(grid)
 {
     setWindowTitle(u"自定义筛选"_s);
@@ -136,6 +141,21 @@ bool GridFilterDialog::editedCondition(FilterCondition *condition) const
     return true;
 }
 
+bool GridFilterDialog::numberChecked(const FilterCondition &condition) const
+{
+    GridSource *source = m_grid->source();
+    if (!source)
+        return true;
+    const int column = columnIndex(source->columns(), condition.field);
+    if (column < 0 || !condition.lacksNumber(source->columns().at(column)))
+        return true;
+    const int at = m_field->findData(source->columns().at(column).field);
+    Prompter::instance().message(
+        u"提示"_s, notNumberText(at >= 0 ? m_field->itemText(at) : condition.field, condition.value),
+        PromptIcon::Information);
+    return false;
+}
+
 void GridFilterDialog::showConditions()
 {
     const int current = m_list->currentRow();
@@ -152,7 +172,7 @@ void GridFilterDialog::showConditions()
 void GridFilterDialog::addCondition()
 {
     FilterCondition c;
-    if (!editedCondition(&c))
+    if (!editedCondition(&c) || !numberChecked(c))
         return;
     m_conditions << c;
     showConditions();
@@ -172,7 +192,7 @@ void GridFilterDialog::replaceCondition()
 {
     const int row = m_list->currentRow();
     FilterCondition c;
-    if (row < 0 || row >= m_conditions.size() || !editedCondition(&c))
+    if (row < 0 || row >= m_conditions.size() || !editedCondition(&c) || !numberChecked(c))
         return;
     m_conditions[row] = c;
     showConditions();
@@ -203,8 +223,16 @@ void GridFilterDialog::applyFilter()
         return;
     }
     if (m_conditions.isEmpty() && Prompter::instance().message(u"提示"_s, addQuestion(), PromptIcon::Question,
-                                                               PromptButtons::YesNo) == PromptAnswer::Yes)
+                                                               PromptButtons::YesNo) == PromptAnswer::Yes) {
+        FilterCondition c;
+        if (editedCondition(&c) && !numberChecked(c))
+            return;
         addCondition();
+    }
+    // The kept list was checked against the columns the grid showed then.
+    for (const FilterCondition &c : std::as_const(m_conditions))
+        if (!numberChecked(c))
+            return;
     FilterStore::setConditions(m_key, m_conditions);
     source->setFilter(m_conditions);
     accept();

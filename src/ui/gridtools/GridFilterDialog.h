@@ -25,6 +25,8 @@ public:
 
     static QString noDatasetText();
     static QString addQuestion();
+    // A comparison on a number column with a value that is no number.
+    static QString notNumberText(const QString &fieldLabel, const QString &value);
 
     QString storeKey() const { return m_key; }
     gridtools::FilterConditions conditions() const { return m_conditions; }
@@ -42,11 +44,14 @@ public:
     void clearConditions();
     // Loads a line of the list back into the editors (double click).
     void loadCondition(int row);
-    // "筛    选": stores the list for the dataset, applies it and closes.
+    // "筛    选": stores the list for the dataset, applies it and closes. A list that compares a
+    // number column with no number is refused and filters nothing.
     void applyFilter();
 
 private:
     bool editedCondition(gridtools::FilterCondition *condition) const;
+    // False, after saying so, when the condition compares a number column with no number.
+    bool numberChecked(const gridtools::FilterCondition &condition) const;
     void showConditions();
 
     DataGrid *m_grid;

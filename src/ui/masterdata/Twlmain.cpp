@@ -102,6 +102,7 @@ Twlmain::Twlmain(db::Database &db, Mode mode, QWidget *parent) : QWidget(parent)
     m_delete->setEnabled(Rights::grantedY(m_rights.remove) && !approvalInForce);
 
     DataGrid *grid = m_browser->grid();
+    grid->setFilterRowOffered(true);
     grid->popupMenu()->addSeparator();
     m_batchUpdate = grid->popupMenu()->addAction(u"数据批量更新"_s);
     m_batchUpdate->setObjectName(u"actBatchUpdate"_s);
