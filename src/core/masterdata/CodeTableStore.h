@@ -31,8 +31,9 @@ struct CodeTableResult {
     bool ok() const { return status == Status::Done; }
 };
 
-// Reads and writes the rows of one code table. Every add, edit and delete is written to the operation
-// log under the table's caption, with the time its window was shown.
+// Reads and writes the rows of one code table. Every add, edit and delete that is carried out is
+// written to the operation log under the table's caption, with the time its window was shown: inside
+// the change's transaction, after the change, so a refused or failed one leaves no log row.
 //
 // Warehouses (CodeTable::cascadesToGoods) carry their name into the goods categories (wwl_leibie.ck)
 // and the goods (wwl_main.ck): deleting one deletes its categories and goods, renaming one renames
@@ -57,13 +58,13 @@ public:
     CodeRow row(const QString &identity);
 
     // The message of the first rule the values break: the name empty, a required field empty, a number
-    // field that holds no number. Empty when the values can be stored.
+    // field that DecimalInput refuses (named by its title). Empty when the values can be stored.
     QString check(const CodeRow &values) const;
 
-    // A new row: the operation log is written (action "增 加 &A", key the name) before the name is
-    // tested, then the name must not be in the table yet; the row gets the next identity (1000 for
-    // the first, else the largest plus one) and, where the table has one, today's date in its
-    // adjustment date. The identity and the automatic fields of values are ignored.
+    // A new row (logged as "增 加 &A", key the name): the name must not be in the table yet; the row
+    // gets the next identity (1000 for the first, else the largest plus one) and, where the table has
+    // one, today's date in its adjustment date. The identity and the automatic fields of values are
+    // ignored.
     CodeTableResult add(const CodeRow &values);
     // Stores the edited row of that identity (action "编 辑 &E"). Its name is not tested against the
     // others: renaming to the name of another row is accepted. A warehouse whose name changes is

@@ -41,6 +41,7 @@ enum class GoodsCheck {
     ConversionEmpty,
     BaseUnitEmpty,
     OpeningEmpty,
+    BadNumber, // a quantity or price that is not a plain decimal; numberRefusal() says which
     CodeTaken,
     FeatureCodeTaken,
     NoCode,
@@ -79,9 +80,14 @@ public:
     // The average price after a change of the receipt or issue price: their mean when both are filled
     // in, else the price as it was.
     static QString averagePrice(const QString &inPrice, const QString &outPrice, const QString &price);
-    // The message a failed test shows (title "提示", information icon); empty for Ok, NotCreator and
-    // Missing, which the windows word themselves.
+    // The message a failed test shows (title "提示", information icon); empty for Ok, BadNumber,
+    // NotCreator and Missing, which the windows word themselves.
     static QString message(GoodsCheck check);
+    // The message of the first quantity or price a save would write that DecimalInput refuses,
+    // naming the field as the windows label it ("入库单价 必须是数字。"); empty when every one reads
+    // or is empty. adding: the add window's save, which writes all of them; otherwise the edit
+    // window's, where only the administrator writes the opening quantity.
+    static QString numberRefusal(const Goods &goods, bool adding);
     // "没权力修改:编号为 …, 名称为 …, 规格为 …, 这条信息", and the question before it is done.
     static QString refusal(const QString &operation, const QString &code, const QString &name,
                            const QString &spec);
@@ -98,6 +104,9 @@ public:
     // The tests of the add window that need no database (the empty fields), in order.
     static GoodsCheck checkFields(const Goods &goods, GoodsRules rules);
 
+    // Adds and edits refuse a quantity or price that does not read (BadNumber) after the empty fields,
+    // before anything is stored.
+    //
     // Adds the goods: the tests, then the next goods code of the year, leibID 1 and the approval state
     // (approved in the catalogue; in the catalogue with approval unapproved while approval is switched
     // on), the row and the log, in one transaction. Should another computer take the code meanwhile,
@@ -110,7 +119,7 @@ public:
     // administrator. Throws DbError when the database fails.
     GoodsCheck update(const Goods &goods, const QString &originalCode, GoodsRules rules, const GoodsLog &log);
 
-    // Deletes the goods after the creator rule, logging first, in one transaction. Documents that
+    // Deletes the goods after the creator rule and logs it, in one transaction. Documents that
     // refer to the goods keep their lines. Throws DbError when the database fails.
     GoodsCheck remove(const QString &code, const GoodsLog &log);
 

@@ -76,8 +76,11 @@ Q_SIGNALS:
     void treeVisibilityChanged(bool visible);
 
 private:
+    // Shows the rows of the query, or says the query failed.
     void show(const gridtools::GridQuery &query);
     void nodeActivated(QTreeWidgetItem *item);
+    // Tells the user a search text is too long; true when it is.
+    bool refuseText(const QString &text);
 
     db::Database &m_db;
     masterdata::GoodsSearch m_search;
