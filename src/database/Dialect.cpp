@@ -14,11 +14,20 @@ std::unique_ptr<Dialect> Dialect::create(Engine engine)
     return std::make_unique<SqliteDialect>();
 }
 
+QString searchText(const QString &text)
+{
+    if (!text.contains(QChar(u'\0')))
+        return text;
+    QString out = text;
+    out.remove(QChar(u'\0'));
+    return out;
+}
+
 static QString escapeLike(const QString &text)
 {
     QString out;
     out.reserve(text.size() + 4);
-    for (const QChar c : text) {
+    for (const QChar c : searchText(text)) {
         if (c == u'\\' || c == u'%' || c == u'_')
             out += u'\\';
         out += c;

@@ -66,6 +66,11 @@ public:
     static std::unique_ptr<Dialect> create(Engine engine);
 };
 
+// A text typed into a search box as it may reach SQL: without NUL characters, which SQLite takes
+// for the end of a pattern (so the search finds other rows) and PostgreSQL refuses in any text.
+// Every search value and pattern the program binds is made from this.
+QString searchText(const QString &text);
+
 // A LIKE pattern that matches the text literally anywhere ("%" and "_" typed by a user are searched for).
 QString likeContains(const QString &text);
 // The same, for text at the start.

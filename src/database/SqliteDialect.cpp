@@ -116,7 +116,7 @@ QString SqliteDialect::caseSensitivePattern(const QString &text, TextMatch match
 {
     QString literal;
     literal.reserve(text.size() + 4);
-    for (const QChar c : text) {
+    for (const QChar c : searchText(text)) {
         if (c == u'*' || c == u'?' || c == u'[') {
             literal += u'[';
             literal += c;

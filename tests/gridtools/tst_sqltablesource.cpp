@@ -226,6 +226,11 @@ private Q_SLOTS:
         QCOMPARE(source.index(at, Id).data().toInt(), 17);
         QCOMPARE(source.find(Name, {u"货品-2001"_s, false, true}, 0), -1);
         QCOMPARE(source.find(Name, {u"货品"_s, false, true}, rowTotal - 1), rowTotal - 1);
+        // A NUL pasted into the find box is left out; it neither hides the row nor breaks the find.
+        const QString nul(QChar(u'\0'));
+        QCOMPARE(source.find(Name, {u"-"_s + nul + u"0042"_s, false, false}, 0), 41);
+        QCOMPARE(source.find(Name, {u"货品-"_s + nul + u"0042"_s, true, false}, 0), 41);
+        QVERIFY(source.errorString().isEmpty());
     }
 
     // The filter row: a value chosen narrows count and sums in the database, with the custom filter;

@@ -656,6 +656,9 @@ private Q_SLOTS:
         QTest::newRow("payment day") << u"Twfk"_s << u"fkday"_s << u"1a5.5x.2-"_s << u"15.52"_s;
         QTest::newRow("buying rate") << u"Twbbie"_s << u"bbru"_s << u"6,8.0五1"_s << u"68.01"_s;
         QTest::newRow("tax rate") << u"TwShuiBie"_s << u"sblv"_s << u"1 7%"_s << u"17"_s;
+        // As a Chinese input method in full-width mode types them.
+        QTest::newRow("full-width digits and point")
+            << u"Twbbie"_s << u"bbru"_s << u"６．８ａ５。１"_s << u"６．８５１"_s;
         QTest::newRow("telephone") << u"TwJiaGong"_s << u"jiatel1"_s << u"0769-8555 ab.1"_s
                                    << u"0769-85551"_s;
         QTest::newRow("text takes all") << u"Twfk"_s << u"fkbz"_s << u"月结-30.天"_s << u"月结-30.天"_s;
@@ -673,6 +676,38 @@ private Q_SLOTS:
         QCOMPARE(dialog->editor(column)->text(), shown);
         QTest::keyClick(dialog->editor(column), Qt::Key_Backspace);
         QCOMPARE(dialog->editor(column)->text(), shown.chopped(1));
+    }
+
+    // A number typed into the edit area is read as every store reads it: full-width digits are the
+    // number; one either engine would not give back as typed is refused under its title and the
+    // window stays editing with what was typed.
+    void numbersAreReadAsTyped_data() { test::addEngineRows(); }
+    void numbersAreReadAsTyped()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        const CodeTable &t = member(u"Twbbie"_s);
+        auto dialog = openWindow(u"Twbbie"_s);
+        click(dialog.get(), u"addButton"_s);
+        typeRow(*dialog, u"日元"_s);
+        QLineEdit *buying = dialog->editor(u"bbru"_s);
+        buying->clear();
+        type(buying, u"０．０４８５"_s);
+        QLineEdit *preset = dialog->editor(u"bbys"_s);
+        preset->clear();
+        type(preset, u"1234567890123456"_s);
+        click(dialog.get(), u"saveButton"_s);
+        QCOMPARE(s.prompter.texts(), QStringList{u"预设汇率 最多只能有 15 位数字。"_s});
+        QVERIFY(dialog->isEditing());
+        QCOMPARE(preset->text(), u"1234567890123456"_s);
+        QCOMPARE(s.names(t), QStringList());
+
+        preset->clear();
+        type(preset, u"0.05"_s);
+        click(dialog.get(), u"saveButton"_s);
+        QVERIFY(!dialog->isEditing());
+        QCOMPARE(s.column(u"SELECT bbru FROM wabibiehehuilv"_s), QStringList{u"0.0485"_s});
+        QCOMPARE(s.column(u"SELECT bbys FROM wabibiehehuilv"_s), QStringList{u"0.05"_s});
     }
 
     void escapeClosesOnlyTheWarehouses_data()

@@ -238,6 +238,14 @@ private Q_SLOTS:
             row("selling rate") << u"Twbbie"_s << u"bbchu"_s << QString() << u"卖出汇率 不能为空"_s;
             row("tax rate") << u"TwShuiBie"_s << u"sblv"_s << QString() << u"税率(%) 不能为空"_s;
             row("not a number") << u"Twfk"_s << u"fktshu"_s << u"."_s << u"付款天数 必须是数字。"_s;
+            row("NaN") << u"Twbbie"_s << u"bbru"_s << u"NaN"_s << u"买入汇率 必须是数字。"_s;
+            row("letters after digits")
+                << u"Twfk"_s << u"fkday"_s << u"12abc"_s << u"固定付款日 必须是数字。"_s;
+            row("exponent") << u"TwShuiBie"_s << u"sblv"_s << u"1e309"_s << u"税率(%) 必须是数字。"_s;
+            row("24 digits") << u"Twbbie"_s << u"bbchu"_s << u"123456789012345678901234"_s
+                             << u"卖出汇率 最多只能有 15 位数字。"_s;
+            row("9 decimals") << u"Twbbie"_s << u"bbys"_s << u"6.123456789"_s
+                              << u"预设汇率 最多只能有 8 位小数。"_s;
         }
     }
     void valuesAreChecked()
@@ -291,6 +299,13 @@ private Q_SLOTS:
         QVERIFY(currencies.update(id, withField(t, usd, u"bbru"_s, u"6.9"_s)).ok());
         QCOMPARE(currencies.row(id).value(t.fieldIndex(u"bbrq"_s)), u"2008-03-14"_s);
         QCOMPARE(currencies.row(id).value(t.fieldIndex(u"bbru"_s)), u"6.9"_s);
+
+        // Full-width digits and point, as a Chinese input method types them, are the number.
+        const QString yen =
+            currencies.add(withField(t, validRow(t, u"日元"_s), u"bbru"_s, u"０．０４８５"_s)).identity;
+        QCOMPARE(db::valueText(
+                     home.db().scalar(u"SELECT bbru FROM wabibiehehuilv WHERE bbid = ?"_s, {yen.toInt()})),
+                 u"0.0485"_s);
 
         // An optional number left empty is stored as no number.
         CodeTableStore terms(home.db(), member(u"Twfk"_s));
@@ -372,7 +387,7 @@ private Q_SLOTS:
         const CodeTable &t = store.table();
 
         const QString id = store.add(validRow(t, u"采购部"_s)).identity;
-        QCOMPARE(store.add(validRow(t, u"采购部"_s)).status, Status::NameTaken); // logged before the test
+        QCOMPARE(store.add(validRow(t, u"采购部"_s)).status, Status::NameTaken); // not carried out
         QVERIFY(store.update(id, validRow(t, u"采购一部"_s)).ok());
         QVERIFY(store.remove(id).ok());
 
@@ -387,8 +402,47 @@ private Q_SLOTS:
             QCOMPARE(db::valueText(row.at(7)), u"192.168.1.20"_s);
             actions.append(db::valueText(row.at(5)) + u"|"_s + db::valueText(row.at(6)));
         }
-        QCOMPARE(actions, (QStringList{u"增 加 &A|采购部"_s, u"增 加 &A|采购部"_s, u"编 辑 &E|采购一部"_s,
-                                       u"删 除 &D|采购一部"_s}));
+        QCOMPARE(actions,
+                 (QStringList{u"增 加 &A|采购部"_s, u"编 辑 &E|采购一部"_s, u"删 除 &D|采购一部"_s}));
+    }
+
+    // The log holds only what happened: an add, edit or delete that was refused or failed leaves
+    // no log row, whatever step it failed at.
+    void failedChangesAreNotLogged_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("change");
+        for (const QString &engine : test::testEngines()) {
+            for (const char *change : {"add a taken name", "edit a row gone", "delete a row gone",
+                                       "delete, cascade failing", "rename, cascade failing"})
+                QTest::addRow("%s %s", qPrintable(engine), change) << engine << QString::fromUtf8(change);
+        }
+    }
+    void failedChangesAreNotLogged()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, change);
+        test::TestHome home(engine);
+        Warehouses w(home.db());
+        const CodeTable &t = w.store.table();
+        const int logged = home.db().scalar(u"SELECT COUNT(*) FROM wwl_xtrj_log"_s).toInt();
+        if (change.contains(u"cascade"_s))
+            home.db().exec(u"DROP TABLE wwl_main"_s);
+
+        CodeTableResult result;
+        if (change == u"add a taken name"_s)
+            result = w.store.add(validRow(t, w.firstName));
+        else if (change == u"edit a row gone"_s)
+            result = w.store.update(u"9999"_s, validRow(t, u"新仓"_s));
+        else if (change == u"delete a row gone"_s)
+            result = w.store.remove(u"9999"_s);
+        else if (change == u"delete, cascade failing"_s)
+            result = w.store.remove(w.first);
+        else
+            result = w.store.update(w.first, validRow(t, u"新仓"_s));
+        QVERIFY(!result.ok());
+        QCOMPARE(home.db().scalar(u"SELECT COUNT(*) FROM wwl_xtrj_log"_s).toInt(), logged);
+        QCOMPARE(home.db().transactionDepth(), 0);
     }
 
     void deletingWarehouseTakesItsCategoriesAndGoods_data() { test::addEngineRows(); }

@@ -13,6 +13,7 @@
 #include "database/Seed.h"
 #include "support/TestHome.h"
 
+#include <QHash>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -282,6 +283,9 @@ private Q_SLOTS:
         QTest::newRow("both") << u"1.5"_s << u"2.5"_s << u"2"_s;
         QTest::newRow("receipt price emptied") << QString() << u"2.5"_s << u"7"_s;
         QTest::newRow("issue price not a number") << u"1"_s << u"."_s << u"7"_s;
+        QTest::newRow("full-width digits") << u"１.５"_s << u"２．５"_s << u"2"_s;
+        QTest::newRow("receipt price NaN") << u"NaN"_s << u"2.5"_s << u"7"_s;
+        QTest::newRow("issue price with letters") << u"1"_s << u"3kg"_s << u"7"_s;
     }
     void averagePrice()
     {
@@ -289,6 +293,90 @@ private Q_SLOTS:
         QFETCH(QString, out);
         QFETCH(QString, expected);
         QCOMPARE(GoodsStore::averagePrice(in, out, u"7"_s), expected);
+    }
+
+    // Every quantity and price is read as a plain decimal, on both engines alike: full-width digits
+    // as ASCII; NaN, letters, exponents and separators refused; more than 15 digits or 8 decimals
+    // refused, not stored as null, NaN, 1e23 or an overflow. A refused value stores nothing and
+    // logs nothing, on adding as on editing.
+    void numbersReadOneWay_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message"); // empty: stored
+        QTest::addColumn<QString>("stored");
+        for (const QString &engine : test::testEngines()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s %s", qPrintable(engine), name) << engine;
+            };
+            row("NaN") << u"InPrice"_s << u"NaN"_s << u"入库单价 必须是数字。"_s << QString();
+            row("letters after digits")
+                << u"OutPrice"_s << u"12abc"_s << u"出库单价 必须是数字。"_s << QString();
+            row("exponent too large")
+                << u"InPrice"_s << u"1e309"_s << u"入库单价 必须是数字。"_s << QString();
+            row("thousands separator")
+                << u"DepotUp"_s << u"1,200"_s << u"库存上限 必须是数字。"_s << QString();
+            row("24 digits") << u"startnu"_s << u"123456789012345678901234"_s
+                             << u"期初数量 最多只能有 15 位数字。"_s << QString();
+            row("9 decimals") << u"Hdw"_s << u"0.123456789"_s << u"换算关系 最多只能有 8 位小数。"_s
+                              << QString();
+            row("tax rate") << u"sblv"_s << u"inf"_s << u"税率(%) 必须是数字。"_s << QString();
+            row("full-width digits") << u"InPrice"_s << u"１２３"_s << QString() << u"123"_s;
+            row("full-width sign and point") << u"startnu"_s << u"－３．５"_s << QString() << u"-3.5"_s;
+            row("blanks around") << u"Hdw"_s << u" 1000 "_s << QString() << u"1000"_s;
+            row("15 digits, 8 decimals")
+                << u"InPrice"_s << u"1234567.12345678"_s << QString() << u"1234567.12345678"_s;
+            row("empty") << u"DepotUp"_s << QString() << QString() << QString();
+        }
+    }
+    void numbersReadOneWay()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        // The administrator, whose edit also writes the opening quantity.
+        logInAs(admin);
+        const QHash<QString, QString Goods::*> members{
+            {u"InPrice"_s, &Goods::inPrice}, {u"OutPrice"_s, &Goods::outPrice},
+            {u"DepotUp"_s, &Goods::depotUp}, {u"startnu"_s, &Goods::startnu},
+            {u"Hdw"_s, &Goods::hdw},         {u"sblv"_s, &Goods::sblv}};
+        QString Goods::*member = members.value(column);
+        QVERIFY(member);
+        GoodsStore store(db);
+        const auto storedText = [&](const QString &code) {
+            return db::valueText(db.scalar(u"SELECT "_s + column + u" FROM wwl_main WHERE bm = ?"_s, {code}));
+        };
+
+        Goods g = complete();
+        g.*member = typed;
+        QString code;
+        const GoodsCheck added = store.add(g, GoodsRules::Catalogue, testLog, &code);
+        if (message.isEmpty()) {
+            QCOMPARE(added, GoodsCheck::Ok);
+            QCOMPARE(storedText(code), stored);
+            return;
+        }
+        QCOMPARE(added, GoodsCheck::BadNumber);
+        QCOMPARE(GoodsStore::numberRefusal(g, true), message);
+        QCOMPARE(count(db, u"wwl_main"_s), 0);
+        QCOMPARE(count(db, u"wwl_xtrj_log"_s), 0);
+
+        // Editing a stored row: refused the same way, the row as it was.
+        QCOMPARE(store.add(complete(), GoodsRules::Catalogue, testLog, &code), GoodsCheck::Ok);
+        const std::optional<Goods> before = store.load(code);
+        QVERIFY(before);
+        Goods edited = *before;
+        edited.*member = typed;
+        QCOMPARE(store.update(edited, code, GoodsRules::Catalogue, testLog), GoodsCheck::BadNumber);
+        QCOMPARE(GoodsStore::numberRefusal(edited, false), message);
+        QCOMPARE(store.load(code), before);
+        QCOMPARE(count(db, u"wwl_xtrj_log"_s), 1);
     }
 
     // Only the creator and the administrator change or delete goods; a refusal changes nothing.
@@ -658,6 +746,16 @@ private Q_SLOTS:
                 << engine << u"dtime"_s << C::StartsWith << u"2008-02"_s << QStringList{u"HP0800005"_s};
             QTest::addRow("%s injection is just text", e.constData())
                 << engine << u"mcxh"_s << C::Equal << u"x' OR '1'='1"_s << QStringList{};
+            QTest::addRow("%s number typed full-width", e.constData())
+                << engine << u"startnu"_s << C::Equal << u"７．５"_s << QStringList{u"HP0800003"_s};
+            // A NUL pasted into the box cuts no pattern short and breaks no statement.
+            QTest::addRow("%s NUL in a pattern", e.constData())
+                << engine << u"mcxh"_s << C::Contains << u"O'\0Neil"_s << QStringList{u"HP0800001"_s};
+            QTest::addRow("%s NUL at the start", e.constData())
+                << engine << u"mcxh"_s << C::StartsWith << QString(QChar(u'\0')) + u"100"_s
+                << QStringList{u"HP0800002"_s, u"HP0800003"_s};
+            QTest::addRow("%s NUL in a comparison", e.constData())
+                << engine << u"mcxh"_s << C::Equal << u"100\0棉"_s << QStringList{u"HP0800003"_s};
         }
     }
     void search()
@@ -708,6 +806,20 @@ private Q_SLOTS:
         GoodsSearch search(GoodsColumns::catalogue(), db::Engine::Sqlite);
         QVERIFY(!search.conditionalSearch(field, SearchCondition::Equal, u"x"_s));
         QVERIFY(!search.simpleSearch(field, u"x"_s));
+    }
+
+    // A search text of more than 200 characters is refused with a message; a NUL does not count.
+    void searchTextHasALimit()
+    {
+        GoodsSearch search(GoodsColumns::catalogue(), db::Engine::Sqlite);
+        const QString longest(SearchFilter::maxTextLength, u'螺');
+        QVERIFY(SearchFilter::textRefusal(longest).isEmpty());
+        QVERIFY(SearchFilter::textRefusal(longest + u"\0"_s).isEmpty());
+        QVERIFY(search.simpleSearch(u"mcxh"_s, longest));
+        const QString tooLong = longest + u"丝"_s;
+        QCOMPARE(SearchFilter::textRefusal(tooLong), u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s);
+        QVERIFY(!search.simpleSearch(u"mcxh"_s, tooLong));
+        QVERIFY(!search.conditionalSearch(u"mcxh"_s, SearchCondition::Equal, tooLong));
     }
 
     // The catalogue opens with its first 50 rows and searches show at most 50; all goods show every
@@ -764,6 +876,15 @@ private Q_SLOTS:
             QTest::addRow("%s number column, text", e.constData())
                 << engine << admin << u"depotup"_s << u"abc"_s << two << BatchResult::NotANumber
                 << u"DepotUp"_s << QString();
+            QTest::addRow("%s number column, NaN", e.constData())
+                << engine << admin << u"depotup"_s << u"NaN"_s << two << BatchResult::NotANumber
+                << u"DepotUp"_s << QString();
+            QTest::addRow("%s number column, 24 digits", e.constData())
+                << engine << admin << u"depotup"_s << u"123456789012345678901234"_s << two
+                << BatchResult::NotANumber << u"DepotUp"_s << QString();
+            QTest::addRow("%s number column, full-width", e.constData())
+                << engine << admin << u"depotup"_s << u"１２.５"_s << two << BatchResult::Updated
+                << u"DepotUp"_s << u"12.5"_s;
             QTest::addRow("%s the code", e.constData()) << engine << admin << u"bm"_s << u"HP1"_s << two
                                                         << BatchResult::NotAllowed << u"bm2"_s << QString();
             QTest::addRow("%s not a column", e.constData())
@@ -801,6 +922,8 @@ private Q_SLOTS:
 
         GoodsBatchUpdate update(db, codes);
         QCOMPARE(update.setColumn(field, value), expected);
+        // A refused number names its column.
+        QCOMPARE(update.refusal().startsWith(u"库存上限 "_s), expected == BatchResult::NotANumber);
         QCOMPARE(update.rowsChanged(), expected == BatchResult::Updated ? codes.size() : 0);
         QCOMPARE(count(db, u"wwl_main"_s), 3);
         for (const QString &code : codes)

@@ -21,6 +21,7 @@
 #include "ui/masterdata/GoodsBrowser.h"
 #include "ui/masterdata/GoodsForm.h"
 #include "ui/masterdata/GoodsWindows.h"
+#include "ui/masterdata/Tw_main_tdp.h"
 #include "ui/masterdata/Twaddzizu1.h"
 #include "ui/masterdata/Twgongyingshang.h"
 #include "ui/masterdata/Twlmain.h"
@@ -31,12 +32,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidgetItem>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTest>
@@ -110,6 +113,18 @@ QStringList shownColumn(ui::GoodsBrowser *browser, const QString &field)
     for (int row = 0; row < source->totalRows(); ++row)
         values << browser->text(row, field);
     return values;
+}
+
+// Types the text key by key; characters beyond ASCII (full-width digits) as an input method hands
+// them over, one key event with its text each.
+void typeKeys(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &release);
+    }
 }
 
 // Runs work on the modal window the next click opens.
@@ -499,6 +514,137 @@ private Q_SLOTS:
         QCOMPARE(shownColumn(picker.browser(), u"bm"_s), QStringList{u"HP0800003"_s});
         child<QComboBox>(&picker, u"hpsx"_s)->setCurrentText(u"原料"_s);
         QCOMPARE(picker.browser()->grid()->source()->totalRows(), 0);
+    }
+
+    // A search the database could not answer says so, in the program's words: it never passes for a
+    // search that found nothing, nor shows the engine's English text.
+    void failedSearchSaysSo_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("window");
+        for (const QString &engine : test::testEngines())
+            for (const char *window : {"catalogue", "picker", "substitutes"})
+                QTest::addRow("%s %s", qPrintable(engine), window) << engine << QString::fromUtf8(window);
+    }
+    void failedSearchSaysSo()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, window);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
+        RecordingSink sink;
+        ScriptedPrompter prompter;
+        std::unique_ptr<QWidget> shown;
+        if (window == u"catalogue"_s)
+            shown = std::make_unique<Twlmain>(db);
+        else if (window == u"picker"_s)
+            shown = std::make_unique<ui::Twlmain1>(db, &sink);
+        else
+            shown = std::make_unique<ui::Tw_main_tdp>(db);
+        shown->show();
+        QVERIFY(prompter.messages.isEmpty());
+
+        // The table is gone (a damaged or half-restored database): the next search fails.
+        db.exec(u"DROP TABLE wwl_main"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        if (window == u"substitutes"_s) {
+            auto *field = child<QComboBox>(shown.get(), u"searchField"_s);
+            field->setCurrentIndex(field->findData(u"mcxh"_s));
+            child<QLineEdit>(shown.get(), u"searchText"_s)->setText(u"螺"_s);
+            QTest::mouseClick(child<QPushButton>(shown.get(), u"btnRefresh"_s), Qt::LeftButton);
+        } else {
+            auto *browser = shown->findChild<ui::GoodsBrowser *>();
+            QVERIFY(browser);
+            child<QLineEdit>(browser, u"simpleText"_s)->setText(u"螺"_s);
+            QTest::mouseClick(child<QPushButton>(browser, u"simpleRun"_s), Qt::LeftButton);
+        }
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages.first().title, u"系统提示"_s);
+        QCOMPARE(prompter.messages.first().icon, PromptIcon::Error);
+        QCOMPARE(prompter.messages.first().text,
+                 u"查询失败：数据库中缺少要查询的表或栏位，请联系管理员检查数据库。"_s);
+    }
+
+    // A search text too long to search for is refused with a message; the text stays for the user
+    // to shorten and the rows shown stay.
+    void searchTextTooLong_data() { test::addEngineRows(); }
+    void searchTextTooLong()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
+        insertGoods(db, u"HP0800002"_s, u"螺母"_s);
+        ScriptedPrompter prompter;
+        Twlmain window(db);
+        window.show();
+        ui::GoodsBrowser *browser = window.browser();
+        const QString typed(201, u'螺');
+        for (const auto &[text, run] :
+             {std::pair{u"simpleText"_s, u"simpleRun"_s}, std::pair{u"conditionText"_s, u"conditionRun"_s}}) {
+            prompter.clear();
+            auto *box = child<QLineEdit>(browser, text);
+            box->setText(typed);
+            QTest::mouseClick(child<QPushButton>(browser, run), Qt::LeftButton);
+            QCOMPARE(prompter.texts(), QStringList{u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s});
+            QCOMPARE(box->text(), typed);
+            QCOMPARE(shownColumn(browser, u"bm"_s), (QStringList{u"HP0800001"_s, u"HP0800002"_s}));
+        }
+    }
+
+    // The add window reads quantities and prices as every store does: a number either engine
+    // would not give back as typed is refused under its label, the window stays open with what was
+    // typed and nothing is stored; full-width digits go in and are the number.
+    void numbersInTheForm_data() { test::addEngineRows(); }
+    void numbersInTheForm()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        fillPlaces(db);
+        ScriptedPrompter prompter;
+        GoodsForm form(db, GoodsForm::Mode::Add, {});
+        form.show();
+        child<QLineEdit>(&form, u"mcxh"_s)->setText(u"六角螺丝"_s);
+        child<QLineEdit>(&form, u"gg"_s)->setText(u"M3"_s);
+        auto *ck = child<QComboBox>(&form, u"ck"_s);
+        ck->setCurrentIndex(ck->findText(u"原料仓"_s));
+        auto *leibie = child<QComboBox>(&form, u"leibie"_s);
+        leibie->showPopup();
+        leibie->hidePopup();
+        leibie->setCurrentIndex(leibie->findText(u"螺丝"_s));
+        child<QComboBox>(&form, u"lb"_s)->setCurrentIndex(0);
+        QTest::keyClicks(child<QLineEdit>(&form, u"dw"_s), u"K"_s);
+
+        auto *startnu = child<QLineEdit>(&form, u"startnu"_s);
+        startnu->clear();
+        QTest::keyClicks(startnu, u"12345678901234567"_s);
+        auto *inprice = child<QLineEdit>(&form, u"inprice"_s);
+        inprice->clear();
+        typeKeys(inprice, u"１２．５"_s);
+        QCOMPARE(inprice->text(), u"１２．５"_s);
+        form.save();
+        QCOMPARE(prompter.texts(), QStringList{u"期初数量 最多只能有 15 位数字。"_s});
+        QVERIFY(form.isVisible());
+        QCOMPARE(startnu->text(), u"12345678901234567"_s);
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_main"_s).toInt(), 0);
+
+        startnu->setText(u"1.123456789"_s);
+        form.save();
+        QCOMPARE(prompter.texts().last(), u"期初数量 最多只能有 8 位小数。"_s);
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_main"_s).toInt(), 0);
+
+        startnu->setText(u"100"_s);
+        prompter.answers << PromptAnswer::No; // "保存成功!,你还要继续添加吗？"
+        form.save();
+        QCOMPARE(prompter.texts().last(), u"保存成功!,你还要继续添加吗？"_s);
+        const QList<QVariantList> stored = db.rows(u"SELECT startnu, InPrice FROM wwl_main"_s);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(db::valueText(stored.first().at(0)), u"100"_s);
+        QCOMPARE(db::valueText(stored.first().at(1)), u"12.5"_s);
     }
 
     // Direct print goes to the PDF file the home configures; without the print right nothing prints.

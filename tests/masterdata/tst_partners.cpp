@@ -365,6 +365,8 @@ private Q_SLOTS:
             QTest::newRow(rowName(e, "backslash")) << e << u"adde"_s << u"\\"_s << QStringList{u"AxB公司"_s};
             QTest::newRow(rowName(e, "sql text is only text"))
                 << e << u"mc"_s << u"' OR '1'='1"_s << QStringList();
+            // A NUL pasted into the box cuts no pattern short and breaks no statement.
+            QTest::newRow(rowName(e, "NUL")) << e << u"mc"_s << u"O'\0b"_s << QStringList{u"O'Brien 贸易"_s};
             QTest::newRow(rowName(e, "kind"))
                 << e << u"lb"_s << u"客户"_s << QStringList{u"O'Brien 贸易"_s, u"100 纯棉"_s};
             QTest::newRow(rowName(e, "creation date"))
@@ -397,6 +399,111 @@ private Q_SLOTS:
         QCOMPARE(store.update(withAddress, withAddress.name(), addLog).status, Status::Saved);
 
         QCOMPARE(listed(db, store.listQuery(field, text), u"mc"_s), names);
+    }
+
+    // A search text longer than 200 characters is refused with the message the windows show.
+    void searchTextHasALimit()
+    {
+        test::TestHome home;
+        PartnerStore store(home.db());
+        const QString longest(200, u'贸');
+        QCOMPARE(listed(home.db(), store.listQuery(u"mc"_s, longest), u"mc"_s), QStringList());
+        try {
+            store.listQuery(u"mc"_s, longest + u"易"_s);
+            QFAIL("a text of 201 characters was searched for");
+        } catch (const db::DbError &e) {
+            QCOMPARE(e.message(), u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s);
+        }
+        PartnerFilter filter;
+        filter.show = PartnerFilter::Show::Search;
+        filter.field = u"mc"_s;
+        filter.text = longest + u"易"_s;
+        QVERIFY_THROWS_EXCEPTION(db::DbError, store.pickerQuery(filter));
+    }
+
+    // The tax rate is read as every number is: a rate that is no plain decimal is refused under
+    // its caption and nothing is stored; a full-width one is stored as its number.
+    void taxRateReadOneWay_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QVariant>("rate");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("stored");
+        for (const QString &e : test::testEngines()) {
+            QTest::newRow(rowName(e, "NaN"))
+                << e << QVariant(u"NaN"_s) << u"税率(%) 必须是数字。"_s << QString();
+            QTest::newRow(rowName(e, "letters"))
+                << e << QVariant(u"17%"_s) << u"税率(%) 必须是数字。"_s << QString();
+            QTest::newRow(rowName(e, "24 digits")) << e << QVariant(u"123456789012345678901234"_s)
+                                                   << u"税率(%) 最多只能有 15 位数字。"_s << QString();
+            QTest::newRow(rowName(e, "full-width")) << e << QVariant(u"１３"_s) << QString() << u"13"_s;
+            QTest::newRow(rowName(e, "as the tax table holds it"))
+                << e << QVariant(6.5) << QString() << u"6.5"_s;
+            QTest::newRow(rowName(e, "none")) << e << QVariant(QString()) << QString() << QString();
+        }
+    }
+    void taxRateReadOneWay()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QVariant, rate);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        logIn(u"U01"_s, u"张三"_s);
+        PartnerStore store(db);
+
+        Partner partner = store.newPartner();
+        partner.set(u"mc"_s, u"华为"_s);
+        partner.set(u"lb"_s, u"厂商"_s);
+        partner.set(u"sblv"_s, rate);
+        const PartnerStore::Result added = store.add(partner, addLog);
+        if (message.isEmpty()) {
+            QCOMPARE(added.status, Status::Saved);
+            QCOMPARE(db::valueText(db.scalar(u"SELECT sblv FROM wwl_gys_main"_s)), stored);
+            return;
+        }
+        QCOMPARE(added.status, Status::Invalid);
+        QCOMPARE(added.message, message);
+        QCOMPARE(partnerCount(db), 0);
+
+        // Editing: refused the same way, the row as it was.
+        const QString code = addPartner(store, u"华为"_s, u"厂商"_s).code;
+        Partner edited = *store.find(code);
+        edited.set(u"sblv"_s, rate);
+        const PartnerStore::Result updated = store.update(edited, u"华为"_s, addLog);
+        QCOMPARE(updated.status, Status::Invalid);
+        QCOMPARE(updated.message, message);
+        QVERIFY(db.scalar(u"SELECT sblv FROM wwl_gys_main"_s).isNull());
+    }
+
+    // The log holds only what happened: a delete that removed no row (another computer was
+    // quicker; here a trigger keeps the row) is not logged.
+    void deleteThatRemovesNothingIsNotLogged_data() { test::addEngineRows(); }
+    void deleteThatRemovesNothingIsNotLogged()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        logIn(u"U01"_s, u"张三"_s);
+        PartnerStore store(db);
+        const QString code = addPartner(store, u"华为"_s, u"厂商"_s).code;
+        if (db.engine() == db::Engine::Postgres) {
+            db.exec(u"CREATE FUNCTION keep_row() RETURNS trigger LANGUAGE plpgsql AS "
+                    "'BEGIN RETURN NULL; END'"_s);
+            db.exec(u"CREATE TRIGGER keep_partner BEFORE DELETE ON wwl_gys_main FOR EACH ROW "
+                    "EXECUTE FUNCTION keep_row()"_s);
+        } else {
+            db.exec(u"CREATE TRIGGER keep_partner BEFORE DELETE ON wwl_gys_main "
+                    "BEGIN SELECT RAISE(IGNORE); END"_s);
+        }
+        const PartnerStore::LogEntry log{u"客户/厂商资料管理"_s, u"2024-05-06 09:00:00"_s, u"删  除"_s};
+        QCOMPARE(store.remove(code, log).status, Status::Failed);
+        QVERIFY(store.find(code));
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_xtrj_log WHERE jl = ?"_s, {log.action}).toInt(), 0);
+        QCOMPARE(db.transactionDepth(), 0);
     }
 
     void searchFieldMustBeAColumn()

@@ -27,10 +27,12 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
@@ -448,6 +450,77 @@ private Q_SLOTS:
         QTest::keyClicks(list.findChild<QLineEdit *>(u"searchText"_s), typed);
         QCOMPARE(column(list.grid(), u"mc"_s), names);
         QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    // A search the database could not answer says so in the program's words, in the list and in
+    // the picker: "查询失败：" and a plain reason, never the engine's English text.
+    void failedSearchSaysSo_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("picker");
+        for (const QString &e : test::testEngines()) {
+            QTest::addRow("%s list", qPrintable(e)) << e << false;
+            QTest::addRow("%s picker", qPrintable(e)) << e << true;
+        }
+    }
+    void failedSearchSaysSo()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, picker);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        grant(db, u"U01"_s, u"YYY"_s);
+        addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
+        Tfm_data::instance().attach(home.openAnother());
+        std::unique_ptr<QWidget> window;
+        if (picker)
+            window = std::make_unique<ui::Tw_gys_sel>();
+        else
+            window = std::make_unique<ui::Twgongyingshang>();
+        window->show();
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        // The table is gone (a damaged or half-restored database): the next search fails.
+        db.exec(u"DROP TABLE wwl_gys_main"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        type(window.get(), u"searchText"_s, u"甲"_s);
+        if (picker)
+            click(window.get(), u"searchButton"_s);
+        QCOMPARE(m_prompter->messages.size(), 1);
+        QCOMPARE(m_prompter->messages.first().title, u"系统提示"_s);
+        QCOMPARE(m_prompter->messages.first().icon, PromptIcon::Error);
+        QCOMPARE(m_prompter->messages.first().text,
+                 u"查询失败：数据库中缺少要查询的表或栏位，请联系管理员检查数据库。"_s);
+    }
+
+    // A search text too long to search for is refused with a message and kept in its box.
+    void searchTextTooLong_data()
+    {
+        QTest::addColumn<bool>("picker");
+        QTest::newRow("list") << false;
+        QTest::newRow("picker") << true;
+    }
+    void searchTextTooLong()
+    {
+        QFETCH(bool, picker);
+        test::TestHome home;
+        grant(home.db(), u"U01"_s, u"YYY"_s);
+        addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
+        Tfm_data::instance().attach(home.openAnother());
+        std::unique_ptr<QWidget> window;
+        if (picker)
+            window = std::make_unique<ui::Tw_gys_sel>();
+        else
+            window = std::make_unique<ui::Twgongyingshang>();
+        window->show();
+        const QString typed(201, u'甲');
+        auto *box = window->findChild<QLineEdit *>(u"searchText"_s);
+        box->setText(typed);
+        if (picker)
+            click(window.get(), u"searchButton"_s);
+        QCOMPARE(m_prompter->texts(), QStringList{u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s});
+        QCOMPARE(box->text(), typed);
+        QCOMPARE(window->findChild<ui::DataGrid *>()->source()->totalRows(), 1);
     }
 
     // The picker lists newest code first, counts in its caption, filters by kind and hands over

@@ -350,6 +350,64 @@ private Q_SLOTS:
         QCOMPARE(set.value(u"ck"_s).toString(), u"甲仓"_s);
     }
 
+    // A field of a number column takes what every store takes: full-width digits as ASCII; "NaN",
+    // letters, exponents and numbers either engine would not give back as typed are refused, the
+    // row keeps its value and the message names the field as the window labels it.
+    void numberFieldsReadOneWay_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("message"); // empty: taken
+        QTest::addColumn<QString>("stored");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s %s", qPrintable(engine), name) << engine;
+            };
+            row("NaN") << u"InPrice"_s << QVariant(u"NaN"_s) << u"入库单价 必须是数字。"_s << u"2"_s;
+            row("letters") << u"InPrice"_s << QVariant(u"12abc"_s) << u"入库单价 必须是数字。"_s << u"2"_s;
+            row("exponent") << u"InPrice"_s << QVariant(u"1e309"_s) << u"入库单价 必须是数字。"_s << u"2"_s;
+            row("24 digits") << u"startnu"_s << QVariant(u"123456789012345678901234"_s)
+                             << u"startnu 最多只能有 15 位数字。"_s << u"5"_s;
+            row("a double too large")
+                << u"startnu"_s << QVariant(1e23) << u"startnu 最多只能有 15 位数字。"_s << u"5"_s;
+            row("full-width") << u"InPrice"_s << QVariant(u"１２．５"_s) << QString() << u"12.5"_s;
+            row("a number") << u"startnu"_s << QVariant(7) << QString() << u"7"_s;
+            row("emptied") << u"startnu"_s << QVariant(QString()) << QString() << QString();
+            row("a text column takes any text") << u"mcxh"_s << QVariant(u"NaN"_s) << QString() << u"NaN"_s;
+        }
+    }
+    void numberFieldsReadOneWay()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, message);
+        QFETCH(QString, stored);
+        TestHome home(engine);
+        auto &db = home.db();
+        db.exec(u"INSERT INTO wwl_main (bm, mcxh, InPrice, startnu) VALUES ('HP0800001', '螺丝', 2, 5)"_s);
+        AppServer server(db);
+        ClientDataSet set(server, u"DP_main"_s);
+        set.setCommandText(u"SELECT bm, mcxh, InPrice, startnu FROM wwl_main"_s);
+        set.open();
+        set.setDisplayLabel(u"inprice"_s, u"入库单价"_s);
+
+        if (message.isEmpty()) {
+            set.setValue(field, value);
+        } else {
+            try {
+                set.setValue(field, value);
+                QFAIL("the value was taken");
+            } catch (const zivo::db::DbError &e) {
+                QCOMPARE(e.message(), message);
+            }
+            QCOMPARE(set.changeCount(), 0);
+        }
+        QCOMPARE(set.applyUpdates(0), 0);
+        QCOMPARE(zivo::db::valueText(db.scalar(u"SELECT "_s + field + u" FROM wwl_main"_s)), stored);
+    }
+
     void execute_data() { zivo::test::addEngineRows(); }
     void execute()
     {

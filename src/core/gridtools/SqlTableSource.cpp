@@ -468,7 +468,7 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
     if (column < 0 || column >= m_query.columns.size() || fromRow < 0 || fromRow >= totalRows())
         return -1;
     QString text = sqlFieldText(m_query.columns.at(column), m_db.engine());
-    QString needle = options.text;
+    QString needle = db::searchText(options.text);
     if (!options.caseSensitive) {
         text = u"UPPER("_s + text + u")"_s;
         needle = needle.toUpper();

@@ -145,9 +145,10 @@ CategoryCheck CategoryStore::remove(int id, const GoodsLog &log, int *goodsDelet
     const QString name = db::valueText(q.value(0));
     const QString warehouse = db::valueText(q.value(1));
     q.finish();
-    OperationLog::write(m_db, log.windowName, log.shownAt, log.action, name);
     const int goods = m_db.exec(u"DELETE FROM wwl_main WHERE ck = ? AND leibie = ?"_s, {warehouse, name});
     m_db.exec(u"DELETE FROM wwl_leibie WHERE leibid = ?"_s, {id});
+    // Logged once the deletes went through, in the same transaction.
+    OperationLog::write(m_db, log.windowName, log.shownAt, log.action, name);
     transaction.commit();
     if (goodsDeleted)
         *goodsDeleted = goods;

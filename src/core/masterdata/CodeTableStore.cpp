@@ -1,6 +1,7 @@
 #include "CodeTableStore.h"
 
 #include "core/common/Clock.h"
+#include "core/common/DecimalInput.h"
 #include "core/common/Numbering.h"
 #include "core/common/OperationLog.h"
 #include "core/common/SqlIdentifier.h"
@@ -109,11 +110,10 @@ QString CodeTableStore::check(const CodeRow &values) const
     }
     for (int i = 0; i < m_table.fields.size(); ++i) {
         const CodeField &f = m_table.fields.at(i);
-        bool ok = true;
-        if (f.isNumber() && !text(i).isEmpty())
-            text(i).toDouble(&ok);
-        if (!ok)
-            return f.title + QString::fromUtf16(codetexts::notANumber);
+        if (!f.isNumber())
+            continue;
+        if (const QString refusal = DecimalInput::check(text(i), f.title); !refusal.isEmpty())
+            return refusal;
     }
     return {};
 }
@@ -124,8 +124,8 @@ QVariant CodeTableStore::storedValue(int field, const CodeRow &values) const
     const QString text = field < values.size() ? values.at(field) : QString();
     if (f.isNumber()) {
         // Empty means no number; check() has refused any other text that is not one.
-        const QString trimmed = text.trimmed();
-        return trimmed.isEmpty() ? QVariant(QMetaType::fromType<double>()) : QVariant(trimmed.toDouble());
+        const DecimalInput::Reading number = DecimalInput::read(text);
+        return number.isNumber() ? QVariant(number.value) : QVariant(QMetaType::fromType<double>());
     }
     // The name is compared with the others; stray spaces around it would make a second "same" name.
     if (field == m_table.nameIndex())
@@ -145,7 +145,6 @@ CodeTableResult CodeTableStore::add(const CodeRow &values)
     if (const QString message = check(values); !message.isEmpty())
         return {CodeTableResult::Status::Invalid, message, {}};
     const QVariant name = storedValue(m_table.nameIndex(), values);
-    log(QString::fromUtf16(addAction), name.toString());
 
     QStringList columns{m_table.identityColumn};
     QVariantList bound{QVariant()};
@@ -177,6 +176,7 @@ CodeTableResult CodeTableStore::add(const CodeRow &values)
                 throw db::DbError(u"无法取得新的编号: "_s + m_table.table);
             bound[0] = identityValue(identity);
             m_db.exec(insert, bound);
+            log(QString::fromUtf16(addAction), name.toString());
             t.commit();
             return {CodeTableResult::Status::Done, {}, identity};
         } catch (const db::DbError &e) {
@@ -212,7 +212,6 @@ CodeTableResult CodeTableStore::update(const QString &identity, const CodeRow &v
     if (const QString message = check(values); !message.isEmpty())
         return {CodeTableResult::Status::Invalid, message, {}};
     const QString name = storedValue(m_table.nameIndex(), values).toString();
-    log(QString::fromUtf16(editAction), name);
 
     QStringList assignments;
     QVariantList bound;
@@ -243,6 +242,7 @@ CodeTableResult CodeTableStore::update(const QString &identity, const CodeRow &v
                                       bound);
         if (changed == 0)
             throw db::DbError(u"记录已不存在: "_s + identity);
+        log(QString::fromUtf16(editAction), name);
         t.commit();
         return {CodeTableResult::Status::Done, {}, identity};
     } catch (const db::DbError &e) {
@@ -255,20 +255,20 @@ CodeTableResult CodeTableStore::remove(const QString &identity)
     if (const QString refused = refusal(&Rights::Operations::remove); !refused.isEmpty())
         return {CodeTableResult::Status::Refused, refused, {}};
     try {
-        log(QString::fromUtf16(deleteAction), nameOf(identity));
         db::Transaction t(m_db);
-        if (m_table.cascadesToGoods) {
-            // An unnamed warehouse (never made here) owns nothing: goods without one must stay.
-            if (const QString name = nameOf(identity); !name.isEmpty()) {
-                for (const QString &table : {categoryTable, goodsTable})
-                    m_db.exec(u"DELETE FROM "_s + table + u" WHERE "_s + warehouseColumn + u" = ?"_s, {name});
-            }
+        // The name as stored, read inside the transaction: it keys the log row and the cascade.
+        const QString name = nameOf(identity);
+        // An unnamed warehouse (never made here) owns nothing: goods without one must stay.
+        if (m_table.cascadesToGoods && !name.isEmpty()) {
+            for (const QString &table : {categoryTable, goodsTable})
+                m_db.exec(u"DELETE FROM "_s + table + u" WHERE "_s + warehouseColumn + u" = ?"_s, {name});
         }
         const int deleted =
             m_db.exec(u"DELETE FROM "_s + m_table.table + u" WHERE "_s + m_table.identityColumn + u" = ?"_s,
                       {identityValue(identity)});
         if (deleted == 0)
             throw db::DbError(u"记录已不存在: "_s + identity);
+        log(QString::fromUtf16(deleteAction), name);
         t.commit();
         return {CodeTableResult::Status::Done, {}, identity};
     } catch (const db::DbError &e) {

@@ -36,8 +36,9 @@ struct CodeTableResult {
 // Reads and writes the rows of one code table. Every add, edit and delete first asks the user's rights
 // row of the table's function, as its window does: with the flag (ADP, EDP, DLP) exactly "N" it is
 // refused with "对不起！您没这个权限。请联系管理员。" and writes nothing, not even the log. Every add, edit
-// and delete done is written to the operation log under the table's caption, with the time its
-// window was shown.
+// and delete that is carried out is written to the operation log under the table's caption, with the
+// time its window was shown: inside the change's transaction, after the change, so a refused or
+// failed one leaves no log row.
 //
 // Warehouses (CodeTable::cascadesToGoods) carry their name into the goods categories (wwl_leibie.ck)
 // and the goods (wwl_main.ck): deleting one deletes its categories and goods, renaming one renames
@@ -62,13 +63,13 @@ public:
     CodeRow row(const QString &identity);
 
     // The message of the first rule the values break: the name empty, a required field empty, a number
-    // field that holds no number. Empty when the values can be stored.
+    // field that DecimalInput refuses (named by its title). Empty when the values can be stored.
     QString check(const CodeRow &values) const;
 
-    // A new row: the operation log is written (action "增 加 &A", key the name) before the name is
-    // tested, then the name must not be in the table yet; the row gets the next identity (1000 for
-    // the first, else the largest plus one) and, where the table has one, today's date in its
-    // adjustment date. The identity and the automatic fields of values are ignored.
+    // A new row (logged as "增 加 &A", key the name): the name must not be in the table yet; the row
+    // gets the next identity (1000 for the first, else the largest plus one) and, where the table has
+    // one, today's date in its adjustment date. The identity and the automatic fields of values are
+    // ignored.
     CodeTableResult add(const CodeRow &values);
     // Stores the edited row of that identity (action "编 辑 &E"). Its name is not tested against the
     // others: renaming to the name of another row is accepted. A warehouse whose name changes is

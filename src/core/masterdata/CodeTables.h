@@ -74,7 +74,6 @@ const CodeTable *findCodeTable(QStringView windowName);
 namespace codetexts {
 inline constexpr char16_t noRowsToDelete[] = u"没有记录可删除";
 inline constexpr char16_t renameQuestion[] = u"确认要保存吗？";
-inline constexpr char16_t notANumber[] = u" 必须是数字。";
 } // namespace codetexts
 
 } // namespace zivo::masterdata

@@ -1,10 +1,9 @@
 #include "GoodsBatchUpdate.h"
 
 #include "GoodsColumns.h"
+#include "core/common/DecimalInput.h"
 #include "core/common/Rights.h"
 #include "database/Database.h"
-
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 using zivo::gridtools::GridColumn;
@@ -63,6 +62,7 @@ BatchResult GoodsBatchUpdate::setPlace(const QString &warehouse, const QString &
 BatchResult GoodsBatchUpdate::setColumn(const QString &field, const QString &value)
 {
     m_changed = 0;
+    m_refusal.clear();
     if (!Rights::isAdministrator())
         return BatchResult::NotAdministrator;
     const QList<GridColumn> columns = updatableColumns();
@@ -75,11 +75,12 @@ BatchResult GoodsBatchUpdate::setColumn(const QString &field, const QString &val
 
     QVariant bound = value;
     if (column.isNumeric()) {
-        bool ok = false;
-        const double number = QLocale::c().toDouble(value.trimmed(), &ok);
-        if (!ok)
+        const DecimalInput::Reading number = DecimalInput::read(value);
+        if (!number.isNumber()) {
+            m_refusal = DecimalInput::refusal(number, column.title);
             return BatchResult::NotANumber;
-        bound = number;
+        }
+        bound = number.value;
     }
     // The column's name as the catalogue declares it, never as it was passed in.
     const QString name = column.field;

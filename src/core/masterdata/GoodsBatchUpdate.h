@@ -32,18 +32,23 @@ public:
 
     // Warehouse, category and ABC class of every marked row; all three must be given.
     BatchResult setPlace(const QString &warehouse, const QString &category, const QString &abcClass);
-    // One column of every marked row. Numbers must read as numbers; a feature code stays unique, so it
-    // is set on one row at a time and only when no other goods has it. A new receipt or issue price
-    // also renews the average price of the rows that have both.
+    // One column of every marked row. Numbers must read as DecimalInput reads them (refusal() then
+    // says why); a feature code stays unique, so it is set on one row at a time and only when no
+    // other goods has it. A new receipt or issue price also renews the average price of the rows
+    // that have both.
     BatchResult setColumn(const QString &field, const QString &value);
 
     // Rows changed by the last call.
     int rowsChanged() const { return m_changed; }
+    // Why the last setColumn() refused its value (NotANumber), naming the column by its title
+    // ("库存上限 必须是数字。"); empty otherwise.
+    QString refusal() const { return m_refusal; }
 
 private:
     db::Database &m_db;
     QStringList m_codes;
     int m_changed = 0;
+    QString m_refusal;
 };
 
 } // namespace zivo::masterdata

@@ -2,6 +2,7 @@
 
 #include "GoodsApproval.h"
 #include "core/common/Clock.h"
+#include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Lookups.h"
 #include "core/common/Numbering.h"
@@ -30,6 +31,7 @@ struct Field {
     QString Goods::*member;
     Kind kind = Kind::Text;
     int scope = Everyone;
+    const char16_t *caption = nullptr; // numbers: the label of the add and edit windows
 };
 
 const Field fields[] = {
@@ -39,23 +41,23 @@ const Field fields[] = {
     {u"gg", &Goods::gg},
     {u"hpsx", &Goods::hpsx},
     {u"DW", &Goods::dw},
-    {u"Hdw", &Goods::hdw, Kind::Number},
+    {u"Hdw", &Goods::hdw, Kind::Number, Everyone, u"换算关系"},
     {u"CDW", &Goods::cdw},
-    {u"startnu", &Goods::startnu, Kind::Number, AdminEdits},
+    {u"startnu", &Goods::startnu, Kind::Number, AdminEdits, u"期初数量"},
     {u"ck", &Goods::ck},
     {u"leibie", &Goods::leibie},
     {u"leibID", &Goods::leibID, Kind::Integer},
     {u"lb", &Goods::lb},
-    {u"InPrice", &Goods::inPrice, Kind::Number},
-    {u"OutPrice", &Goods::outPrice, Kind::Number},
-    {u"Price", &Goods::price, Kind::Number},
-    {u"DepotUp", &Goods::depotUp, Kind::Number},
-    {u"DepotDown", &Goods::depotDown, Kind::Number},
+    {u"InPrice", &Goods::inPrice, Kind::Number, Everyone, u"入库单价"},
+    {u"OutPrice", &Goods::outPrice, Kind::Number, Everyone, u"出库单价"},
+    {u"Price", &Goods::price, Kind::Number, Everyone, u"平均价"},
+    {u"DepotUp", &Goods::depotUp, Kind::Number, Everyone, u"库存上限"},
+    {u"DepotDown", &Goods::depotDown, Kind::Number, Everyone, u"库存下限"},
     {u"tidai", &Goods::tidai},
     {u"shchgsh", &Goods::shchgsh},
     {u"sbid", &Goods::sbid, Kind::Integer},
     {u"sbmc", &Goods::sbmc},
-    {u"sblv", &Goods::sblv, Kind::Number},
+    {u"sblv", &Goods::sblv, Kind::Number, Everyone, u"税率(%)"},
     {u"user_name_bh", &Goods::userCode, Kind::Text, AdminEdits},
     {u"dtime", &Goods::dtime, Kind::Date, AdminEdits},
     {u"EditTime", &Goods::editTime},
@@ -65,7 +67,27 @@ const Field fields[] = {
 
 const QString table = u"wwl_main"_s;
 
-// The value a field is stored as: empty text, and a number or date that does not read, as null.
+// Whether the edit window writes the field (as update() decides it).
+bool editWrites(const Field &field, bool admin)
+{
+    return !(field.scope & AddOnly) && !((field.scope & AdminEdits) && !admin);
+}
+
+// The message of the first number a save would write that does not read (DecimalInput).
+QString badNumber(const Goods &goods, bool adding, bool admin)
+{
+    for (const Field &field : fields) {
+        if (field.kind != Kind::Number || (!adding && !editWrites(field, admin)))
+            continue;
+        const QString refusal = DecimalInput::check(goods.*field.member, QString::fromUtf16(field.caption));
+        if (!refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+// The value a field is stored as: empty text as null, a number as DecimalInput reads it (a save
+// refuses one that does not read before it stores anything), and a date that does not read as null.
 QVariant stored(const Field &field, const QString &text)
 {
     const QString t = text.trimmed();
@@ -75,10 +97,8 @@ QVariant stored(const Field &field, const QString &text)
     switch (field.kind) {
     case Kind::Text:
         return text;
-    case Kind::Number: {
-        const double number = QLocale::c().toDouble(t, &ok);
-        return ok ? QVariant(number) : QVariant();
-    }
+    case Kind::Number:
+        return DecimalInput::read(t).stored();
     case Kind::Integer: {
         const int number = QLocale::c().toInt(t, &ok);
         return ok ? QVariant(number) : QVariant();
@@ -153,13 +173,11 @@ Goods GoodsStore::fresh()
 
 QString GoodsStore::averagePrice(const QString &inPrice, const QString &outPrice, const QString &price)
 {
-    bool inOk = false;
-    bool outOk = false;
-    const double in = QLocale::c().toDouble(inPrice.trimmed(), &inOk);
-    const double out = QLocale::c().toDouble(outPrice.trimmed(), &outOk);
-    if (!inOk || !outOk)
+    const DecimalInput::Reading in = DecimalInput::read(inPrice);
+    const DecimalInput::Reading out = DecimalInput::read(outPrice);
+    if (!in.isNumber() || !out.isNumber())
         return price;
-    return db::valueText((in + out) / 2);
+    return DecimalInput::text((in.value + out.value) / 2);
 }
 
 QString GoodsStore::message(GoodsCheck check)
@@ -192,11 +210,17 @@ QString GoodsStore::message(GoodsCheck check)
     case GoodsCheck::Refused:
         return QString::fromUtf16(Rights::operationRefusal);
     case GoodsCheck::Ok:
+    case GoodsCheck::BadNumber:
     case GoodsCheck::NotCreator:
     case GoodsCheck::Missing:
         break;
     }
     return {};
+}
+
+QString GoodsStore::numberRefusal(const Goods &goods, bool adding)
+{
+    return badNumber(goods, adding, Rights::isAdministrator());
 }
 
 QString GoodsStore::refusal(const QString &operation, const QString &code, const QString &name,
@@ -285,6 +309,8 @@ GoodsCheck GoodsStore::add(const Goods &given, GoodsRules rules, const GoodsLog 
     const GoodsCheck check = checkFields(given, rules);
     if (check != GoodsCheck::Ok)
         return check;
+    if (!badNumber(given, true, false).isEmpty())
+        return GoodsCheck::BadNumber;
 
     Goods goods = given;
     goods.leibID = u"1"_s;
@@ -341,6 +367,8 @@ GoodsCheck GoodsStore::update(const Goods &given, const QString &originalCode, G
     if (check != GoodsCheck::Ok)
         return check;
     const bool admin = Rights::isAdministrator();
+    if (!badNumber(given, false, admin).isEmpty())
+        return GoodsCheck::BadNumber;
 
     Goods goods = given;
     goods.bm = admin ? given.bm.trimmed() : originalCode;
@@ -388,9 +416,10 @@ GoodsCheck GoodsStore::remove(const QString &code, const GoodsLog &log)
     db::Transaction transaction(m_db);
     if (!mayChange(code))
         return lookups::goodsCodeTaken(m_db, code) == u"T"_s ? GoodsCheck::NotCreator : GoodsCheck::Missing;
-    writeLog(m_db, log, code);
     if (m_db.exec(u"DELETE FROM "_s + table + u" WHERE bm = ?"_s, {code}) == 0)
         return GoodsCheck::Missing;
+    // Logged once the row is gone, in the same transaction: the log holds only what happened.
+    writeLog(m_db, log, code);
     transaction.commit();
     return GoodsCheck::Ok;
 }

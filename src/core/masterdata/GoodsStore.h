@@ -41,6 +41,7 @@ enum class GoodsCheck {
     ConversionEmpty,
     BaseUnitEmpty,
     OpeningEmpty,
+    BadNumber, // a quantity or price that is not a plain decimal; numberRefusal() says which
     CodeTaken,
     FeatureCodeTaken,
     NoCode,
@@ -84,8 +85,13 @@ public:
     static constexpr char16_t functionCode[] = u"2000";
 
     // The message a failed test shows (title "提示", information icon; Refused: the rights refusal,
-    // error icon); empty for Ok, NotCreator and Missing, which the windows word themselves.
+    // error icon); empty for Ok, BadNumber, NotCreator and Missing, which the windows word themselves.
     static QString message(GoodsCheck check);
+    // The message of the first quantity or price a save would write that DecimalInput refuses,
+    // naming the field as the windows label it ("入库单价 必须是数字。"); empty when every one reads
+    // or is empty. adding: the add window's save, which writes all of them; otherwise the edit
+    // window's, where only the administrator writes the opening quantity.
+    static QString numberRefusal(const Goods &goods, bool adding);
     // "没权力修改:编号为 …, 名称为 …, 规格为 …, 这条信息", and the question before it is done.
     static QString refusal(const QString &operation, const QString &code, const QString &name,
                            const QString &spec);
@@ -103,7 +109,9 @@ public:
     static GoodsCheck checkFields(const Goods &goods, GoodsRules rules);
 
     // Each save and delete first asks the user's rights row of the catalogue, as the catalogue's
-    // buttons do: without its flag exactly "Y" it returns Refused and writes nothing.
+    // buttons do: without its flag exactly "Y" it returns Refused and writes nothing. Adds and edits
+    // refuse a quantity or price that does not read (BadNumber) after the empty fields, before
+    // anything is stored.
 
     // Adds the goods: the add right, the tests, then the next goods code of the year, leibID 1 and
     // the approval state (approved in the catalogue; in the catalogue with approval unapproved while
@@ -118,7 +126,7 @@ public:
     // change only for the administrator. Throws DbError when the database fails.
     GoodsCheck update(const Goods &goods, const QString &originalCode, GoodsRules rules, const GoodsLog &log);
 
-    // Deletes the goods after the delete right and the creator rule, logging first, in one
+    // Deletes the goods after the delete right and the creator rule and logs it, in one
     // transaction. Documents that refer to the goods keep their lines. Throws DbError when the
     // database fails.
     GoodsCheck remove(const QString &code, const GoodsLog &log);

@@ -1,6 +1,8 @@
 #include "PartnerStore.h"
 
+#include "SearchFilter.h"
 #include "core/common/Clock.h"
+#include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Lookups.h"
 #include "core/common/Numbering.h"
@@ -44,12 +46,16 @@ QVariant storedValue(const QString &column, const QVariant &value)
         const qlonglong n = text.trimmed().toLongLong(&ok);
         return ok ? QVariant(n) : QVariant();
     }
-    if (column == u"sblv") {
-        bool ok = false;
-        const double n = text.trimmed().toDouble(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
+    if (column == u"sblv") // refused values never get here (numberRefusal)
+        return DecimalInput::readValue(value).stored();
     return text.isEmpty() ? QVariant() : QVariant(text);
+}
+
+// The message of the first number that does not read, naming it as the windows do.
+QString numberRefusal(const Partner &partner)
+{
+    return DecimalInput::refusal(DecimalInput::readValue(partner.value(u"sblv"_s)),
+                                 PartnerStore::taxRateCaption.toString());
 }
 
 QString describe(const Partner &partner)
@@ -152,9 +158,12 @@ PartnerStore::PartnerStore(db::Database &db) : m_db(db) {}
 namespace {
 
 // "column contains text", on the column as the grid shows it, so that a date is searched in its
-// "yyyy-mm-dd" form on both engines.
-QString containsCondition(const db::Database &db, const QList<GridColumn> &columns, const QString &field)
+// "yyyy-mm-dd" form on both engines. A text too long to search for is refused.
+QString containsCondition(const db::Database &db, const QList<GridColumn> &columns, const QString &field,
+                          const QString &text)
 {
+    if (const QString refusal = SearchFilter::textRefusal(text); !refusal.isEmpty())
+        throw db::DbError(refusal);
     const int i = gridtools::columnIndex(columns, field);
     if (i < 0)
         throw db::DbError(u"客户/厂商：没有这个查询字段 "_s + field);
@@ -167,7 +176,7 @@ gridtools::GridQuery PartnerStore::listQuery(const QString &field, const QString
 {
     gridtools::GridQuery query{kTable, {}, {}, u"bm"_s, listColumns()};
     if (!field.isEmpty()) {
-        const QString condition = containsCondition(m_db, query.columns, field);
+        const QString condition = containsCondition(m_db, query.columns, field, text);
         if (!text.isEmpty()) {
             query.where = condition;
             query.values = {db::likeContains(text)};
@@ -191,7 +200,7 @@ gridtools::GridQuery PartnerStore::pickerQuery(const PartnerFilter &filter) cons
         query.values = {filter.from, filter.to};
         break;
     case PartnerFilter::Show::Search: {
-        const QString condition = containsCondition(m_db, query.columns, filter.field);
+        const QString condition = containsCondition(m_db, query.columns, filter.field, filter.text);
         if (!filter.text.isEmpty()) {
             query.where = condition;
             query.values = {db::likeContains(filter.text)};
@@ -244,7 +253,7 @@ QString PartnerStore::addRefusal(const Partner &partner) const
         return kindMissingOnAdd.toString();
     if (nameTaken(partner.name().trimmed()))
         return nameTakenMessage.toString();
-    return {};
+    return numberRefusal(partner);
 }
 
 QString PartnerStore::editRefusal(const Partner &partner, const QString &rememberedName) const
@@ -256,7 +265,7 @@ QString PartnerStore::editRefusal(const Partner &partner, const QString &remembe
         return kindMissingOnEdit.toString();
     if (name != rememberedName && nameTaken(name, partner.code()))
         return nameTakenMessage.toString();
-    return {};
+    return numberRefusal(partner);
 }
 
 bool PartnerStore::mayChange(const QString &code) const
@@ -395,8 +404,11 @@ PartnerStore::Result PartnerStore::remove(const QString &code, const LogEntry &l
         if (!mayChange(code))
             return result(S::Refused, changeRefusal(Operation::Delete, *stored));
         db::Transaction t(m_db);
+        // Logged once the row is gone, in the same transaction: a delete that removed nothing
+        // (another computer was quicker) or failed leaves no log row.
+        if (m_db.exec(u"DELETE FROM "_s + kTable + u" WHERE bm = ?"_s, {code}) == 0)
+            return result(S::Failed, u"编号为 "_s + code + u" 的客户/厂商已不存在。"_s);
         OperationLog::write(m_db, log.windowName, log.shownAt, log.action, code);
-        m_db.exec(u"DELETE FROM "_s + kTable + u" WHERE bm = ?"_s, {code});
         t.commit();
         return result(S::Saved, {}, code);
     } catch (const db::DbError &e) {

@@ -68,6 +68,8 @@ public:
     static constexpr QStringView kindMissingOnAdd = u"请填写 供应商类别";
     static constexpr QStringView kindMissingOnEdit = u"请填写供应商类别,谢谢";
     static constexpr QStringView nameTakenMessage = u"供应商名称 已经存在，请重新输入。";
+    // The tax rate (sblv) as the windows name it; a rate that is no plain number is refused under it.
+    static constexpr QStringView taxRateCaption = u"税率(%)";
 
     enum class Operation { Edit, Delete };
 
@@ -99,7 +101,8 @@ public:
     bool nameTaken(const QString &name, const QString &exceptCode = {}) const;
 
     // The first message the add (edit) window's save stops at, empty when the partner may be
-    // stored. The edit test compares the name with the one the row had when the edit began.
+    // stored. The edit test compares the name with the one the row had when the edit began. After
+    // the window's own tests, the tax rate must read as a number (DecimalInput) or be empty.
     // Throws DbError.
     QString addRefusal(const Partner &partner) const;
     QString editRefusal(const Partner &partner, const QString &rememberedName) const;
@@ -139,8 +142,8 @@ public:
     // Stores the editable columns of a partner after the edit window's checks, the edit right (EDP
     // exactly "Y") and the creator rule.
     Result update(const Partner &partner, const QString &rememberedName, const LogEntry &log);
-    // Logs and deletes a partner, with the delete right (DLP exactly "Y") and the creator rule.
-    // Documents that name the partner are not looked at.
+    // Deletes a partner and logs it, with the delete right (DLP exactly "Y") and the creator rule.
+    // Documents that name the partner are not looked at. A partner gone meanwhile is Failed, unlogged.
     Result remove(const QString &code, const LogEntry &log);
 
 private:

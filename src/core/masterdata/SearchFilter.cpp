@@ -1,8 +1,7 @@
 #include "SearchFilter.h"
 
+#include "core/common/DecimalInput.h"
 #include "database/Dialect.h"
-
-#include <QLocale>
 
 using namespace Qt::StringLiterals;
 
@@ -80,6 +79,13 @@ std::optional<SearchCondition> SearchFilter::conditionOf(const QString &caption)
     return std::nullopt;
 }
 
+QString SearchFilter::textRefusal(const QString &text)
+{
+    if (db::searchText(text).size() <= maxTextLength)
+        return {};
+    return u"查询内容太长：最多 %1 个字符，请缩短后再查询。"_s.arg(maxTextLength);
+}
+
 QString SearchFilter::likeEndsWith(const QString &text)
 {
     // likeStartsWith gives the escaped text followed by one "%".
@@ -91,7 +97,7 @@ std::optional<SqlFilter> SearchFilter::build(const QList<gridtools::GridColumn> 
                                              const QString &text, db::Engine engine)
 {
     const int index = gridtools::columnIndex(columns, field);
-    if (index < 0 || field.isEmpty())
+    if (index < 0 || field.isEmpty() || !textRefusal(text).isEmpty())
         return std::nullopt;
     const gridtools::GridColumn &column = columns.at(index);
     const QString shown = gridtools::sqlFieldText(column, engine);
@@ -99,12 +105,12 @@ std::optional<SqlFilter> SearchFilter::build(const QList<gridtools::GridColumn> 
     const QString op = comparison(condition);
     if (!op.isEmpty()) {
         if (column.isNumeric()) {
-            bool isNumber = false;
-            const double number = QLocale::c().toDouble(text.trimmed(), &isNumber);
-            if (isNumber)
-                return SqlFilter{column.sqlReference() + u" "_s + op + u" ?"_s, {number}};
+            // Read as every number of the program is read, so "１２" finds 12 and "NaN" is text.
+            const DecimalInput::Reading number = DecimalInput::read(text);
+            if (number.isNumber())
+                return SqlFilter{column.sqlReference() + u" "_s + op + u" ?"_s, {number.value}};
         }
-        return SqlFilter{shown + u" "_s + op + u" ?"_s, {text}};
+        return SqlFilter{shown + u" "_s + op + u" ?"_s, {db::searchText(text)}};
     }
 
     const auto dialect = db::Dialect::create(engine);

@@ -41,7 +41,10 @@ enum class SearchCondition {
 // Turns a search box into SQL: the field must be one of the grid's own columns and the condition one
 // of the fixed comparisons, so neither a column name nor an operator ever comes from what was typed.
 // The text is bound; like-tests escape "%" and "_" and ignore letter case, so a quote, "%" or "_"
-// typed into a search box is searched for as it stands.
+// typed into a search box is searched for as it stands. A NUL character is left out (it would cut
+// the pattern short). A text longer than maxTextLength is refused: no name, code or remark the
+// program searches comes near it, and the engines' patterns have limits of their own (SQLite refuses
+// long LIKE patterns) that a pasted page of text would otherwise run into.
 //
 // Number columns compare as numbers when the text is a number. Otherwise, and for every other
 // column, the comparison is made on the text the grid shows for the cell (an empty cell as an empty
@@ -56,7 +59,13 @@ public:
     // "包含"
     static constexpr SearchCondition defaultCondition = SearchCondition::Contains;
 
-    // The column of `columns` named field compared with text; nullopt when field is not one of them.
+    // The longest text a search takes, in characters.
+    static constexpr int maxTextLength = 200;
+    // The message a search text too long for a search shows; empty when it may be searched for.
+    static QString textRefusal(const QString &text);
+
+    // The column of `columns` named field compared with text; nullopt when field is not one of them
+    // or the text is refused (textRefusal).
     static std::optional<SqlFilter> build(const QList<gridtools::GridColumn> &columns, const QString &field,
                                           SearchCondition condition, const QString &text, db::Engine engine);
 

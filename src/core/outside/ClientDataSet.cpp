@@ -1,5 +1,6 @@
 #include "ClientDataSet.h"
 
+#include "core/common/DecimalInput.h"
 #include "database/Database.h"
 #include "database/SchemaDef.h"
 
@@ -246,13 +247,44 @@ void ClientDataSet::edit()
     m_state = State::Edit;
 }
 
+void ClientDataSet::setDisplayLabel(const QString &field, const QString &label)
+{
+    m_labels.insert(field.toLower(), label);
+}
+
+QString ClientDataSet::displayLabel(const QString &field) const
+{
+    return m_labels.value(field.toLower(), field);
+}
+
+bool ClientDataSet::isNumberField(const QString &field) const
+{
+    const db::TableDef *table = db::findTable(targetTable());
+    if (!table)
+        return false;
+    for (const db::ColumnDef &c : table->columns)
+        if (field.compare(QLatin1StringView(c.name), Qt::CaseInsensitive) == 0)
+            return c.type == db::ColumnType::Number;
+    return false;
+}
+
 void ClientDataSet::setValue(const QString &field, const QVariant &value)
 {
     const int column = fieldIndex(field);
     if (column < 0)
         throw db::DbError(u"数据集“%1”没有字段“%2”"_s.arg(m_provider.name, field));
+    QVariant held = value;
+    if (isNumberField(m_fields.at(column))) {
+        // Read here, as every number of the program is read, so that both engines store the same
+        // value and a refused one never reaches the table as null, NaN or an overflow.
+        const DecimalInput::Reading number = DecimalInput::readValue(value);
+        if (number.isRefused())
+            throw db::DbError(DecimalInput::refusal(number, displayLabel(field)));
+        held = number.stored();
+    }
+    requireRow();
     edit();
-    m_rows[m_current].values[column] = value;
+    m_rows[m_current].values[column] = held;
     const QModelIndex cell = index(m_current, column);
     Q_EMIT dataChanged(cell, cell);
 }

@@ -3,6 +3,7 @@
 #include "AppServer.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -16,7 +17,8 @@ namespace zivo::outside {
 //
 // Editing follows the current row: setValue() on a browsed row starts editing it, append() adds a
 // row, post() keeps the edit as a pending change, cancel() drops it; moving to another row posts
-// first. Nothing reaches the database before applyUpdates().
+// first. Nothing reaches the database before applyUpdates(). A field written to a number column
+// (quantities, prices, amounts) takes only what DecimalInput reads as a number.
 class ClientDataSet : public QAbstractTableModel
 {
     Q_OBJECT
@@ -65,11 +67,19 @@ public:
     QVariant value(const QString &field) const;
     QVariant value(int row, const QString &field) const;
 
+    // The caption a window shows for a field, which messages about the field use; the field's name
+    // when none was given.
+    void setDisplayLabel(const QString &field, const QString &label);
+    QString displayLabel(const QString &field) const;
+
     State state() const { return m_state; }
     void append();
     void edit();
-    // Sets a field of the current row, starting an edit when browsing. Throws DbError for an
-    // unknown field or when there is no row.
+    // Sets a field of the current row, starting an edit when browsing. A field of a number column
+    // holds the number DecimalInput reads ("１２．５" is 12.5, an empty text null). Throws DbError
+    // for an unknown field, when there is no row, and, naming the field by its display label, for a
+    // value a number column refuses ("NaN", "12abc", "1e5", more than 15 digits or 8 decimals);
+    // the row keeps its value then.
     void setValue(const QString &field, const QVariant &value);
     void post();
     void cancel();
@@ -114,6 +124,7 @@ private:
     void requireRow() const;
     void move(int row);
     QString targetTable() const;
+    bool isNumberField(const QString &field) const;
     bool writeRow(const Target &target, const Change &change);
     void merge(const QList<Change> &changes);
     void cancelOwnUpdates();
@@ -127,6 +138,7 @@ private:
     QVariantList m_values;
     bool m_open = false;
     QStringList m_fields;
+    QHash<QString, QString> m_labels; // lower-case field -> display label
     QList<Row> m_rows;
     QList<Deleted> m_deleted;
 

@@ -149,7 +149,9 @@ QWidget *CodeTableDialog::makeEditArea()
     area->setObjectName(u"editArea"_s);
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
-    static const QRegularExpression numberText(u"[0-9]*\\.?[0-9]*"_s);
+    // Digits and one point, full-width ones too, as a Chinese input method types them; the store
+    // reads them as the ASCII ones (DecimalInput).
+    static const QRegularExpression numberText(u"[0-9０-９]*[.．。]?[0-9０-９]*"_s);
     static const QRegularExpression telephoneText(u"[0-9-]*"_s);
     int placed = 0;
     for (const CodeField &f : m_table.fields) {

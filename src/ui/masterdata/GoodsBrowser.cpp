@@ -1,6 +1,7 @@
 #include "GoodsBrowser.h"
 
 #include "core/common/Prompter.h"
+#include "core/common/QueryFailure.h"
 #include "core/common/Wait.h"
 #include "core/gridtools/GridLayout.h"
 #include "core/gridtools/SqlTableSource.h"
@@ -197,10 +198,14 @@ void GoodsBrowser::buildTree()
 
 void GoodsBrowser::show(const GridQuery &query)
 {
-    WaitScope wait(QString::fromUtf16(waitText));
-    gridtools::SqlTableSource *source = m_grid->showQuery(m_db, query);
-    if (!source->errorString().isEmpty())
-        qWarning("goods query: %s", qUtf8Printable(source->errorString()));
+    QString failure;
+    {
+        WaitScope wait(QString::fromUtf16(waitText));
+        failure = m_grid->showQuery(m_db, query)->errorString();
+    }
+    // A failed query shows no rows; it must not pass for a search that found none.
+    if (!failure.isEmpty())
+        QueryFailure::show(failure);
 }
 
 void GoodsBrowser::showRequest(const std::function<GridQuery()> &request)
@@ -227,6 +232,10 @@ void GoodsBrowser::refresh()
     {
         WaitScope wait(QString::fromUtf16(waitText));
         source->refresh();
+    }
+    if (!source->errorString().isEmpty()) {
+        QueryFailure::show(source->errorString());
+        return;
     }
     if (row >= 0 && source->totalRows() > 0)
         m_grid->setCurrentRow(std::min(row, source->totalRows() - 1));
@@ -264,7 +273,7 @@ void GoodsBrowser::runSimpleSearch()
         return;
     }
     const QString text = m_simpleText->text();
-    if (!m_search.simpleSearch(field, text))
+    if (refuseText(text) || !m_search.simpleSearch(field, text))
         return;
     showRequest(
         [this, field, text] { return m_search.simpleSearch(field, text).value_or(m_search.firstGoods()); });
@@ -277,12 +286,22 @@ void GoodsBrowser::runConditionalSearch()
     if (field.isEmpty() || text.isEmpty())
         return;
     const auto condition = SearchFilter::conditionOf(m_condition->currentText());
-    if (!condition || !m_search.conditionalSearch(field, *condition, text))
+    if (!condition || refuseText(text) || !m_search.conditionalSearch(field, *condition, text))
         return;
     const masterdata::SearchCondition chosen = *condition;
     showRequest([this, field, chosen, text] {
         return m_search.conditionalSearch(field, chosen, text).value_or(m_search.firstGoods());
     });
+}
+
+bool GoodsBrowser::refuseText(const QString &text)
+{
+    const QString refusal = SearchFilter::textRefusal(text);
+    if (refusal.isEmpty())
+        return false;
+    // The text stays in the box for the user to shorten.
+    Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
+    return true;
 }
 
 void GoodsBrowser::setTreeVisible(bool visible)

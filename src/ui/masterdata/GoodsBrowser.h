@@ -80,8 +80,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Shows the rows of the query, or says the query failed.
     void show(const gridtools::GridQuery &query);
     void nodeActivated(QTreeWidgetItem *item);
+    // Tells the user a search text is too long; true when it is.
+    bool refuseText(const QString &text);
 
     db::Database &m_db;
     masterdata::GoodsSearch m_search;

@@ -50,10 +50,11 @@ public:
     }
 };
 
-// Quantities and prices: digits and one decimal point.
+// Quantities and prices: digits and one decimal point, full-width ones too, as a Chinese input
+// method types them; the save reads them as the ASCII ones (DecimalInput).
 QValidator *numberValidator(QObject *parent)
 {
-    return new QRegularExpressionValidator(QRegularExpression(u"[0-9]*\\.?[0-9]*"_s), parent);
+    return new QRegularExpressionValidator(QRegularExpression(u"[0-9０-９]*[.．。]?[0-9０-９]*"_s), parent);
 }
 
 // Feature codes: digits, capital letters, the small x, parentheses and the hyphen.
@@ -506,6 +507,11 @@ void GoodsForm::save()
         return;
     case GoodsCheck::Refused:
         Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Error);
+        return;
+    case GoodsCheck::BadNumber:
+        // Nothing was stored and the window keeps what was typed, for the user to correct.
+        Prompter::instance().message(promptTitle, GoodsStore::numberRefusal(g, isAdding()),
+                                     PromptIcon::Information);
         return;
     default:
         Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Information);

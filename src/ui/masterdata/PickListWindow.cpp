@@ -1,6 +1,8 @@
 #include "PickListWindow.h"
 
 #include "core/common/Prompter.h"
+#include "core/common/QueryFailure.h"
+#include "core/gridtools/SqlTableSource.h"
 #include "database/Database.h"
 #include "ui/gridtools/DataGrid.h"
 
@@ -72,12 +74,20 @@ void PickListWindow::search()
         Prompter::instance().message(u"系统提示"_s, u"请选择条件"_s, PromptIcon::Information);
         return;
     }
+    // A text too long to search for is said so and kept for the user to shorten.
+    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+        Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
+        return;
+    }
     showRows(field, m_text->text());
 }
 
 void PickListWindow::showRows(const QString &field, const QString &text)
 {
-    m_grid->showQuery(m_db, m_list.query(field, text, m_db.engine()));
+    const QString failure = m_grid->showQuery(m_db, m_list.query(field, text, m_db.engine()))->errorString();
+    // A failed query shows no rows; it must not pass for a search that found none.
+    if (!failure.isEmpty())
+        QueryFailure::show(failure);
 }
 
 void PickListWindow::chooseCurrent()

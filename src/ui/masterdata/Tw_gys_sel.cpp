@@ -3,8 +3,10 @@
 #include "Twgongyingshang.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
+#include "core/common/QueryFailure.h"
 #include "core/database/Tfm_data.h"
 #include "core/gridtools/SqlTableSource.h"
+#include "core/masterdata/SearchFilter.h"
 #include "ui/app/TWFmmain.h"
 #include "ui/gridtools/DataGrid.h"
 
@@ -160,8 +162,7 @@ void Tw_gys_sel::list(const PartnerFilter &filter)
     }
     gridtools::SqlTableSource *source = m_grid->showQuery(m_store.database(), query);
     if (!source->errorString().isEmpty())
-        Prompter::instance().message(QGuiApplication::applicationDisplayName(), source->errorString(),
-                                     PromptIcon::Error);
+        QueryFailure::show(source->errorString());
     const int rows = source->totalRows();
     if (rows > 0)
         m_grid->setCurrentRow(0);
@@ -191,6 +192,11 @@ void Tw_gys_sel::listSearch()
 {
     if (m_field->currentIndex() < 0) {
         Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
+        return;
+    }
+    // A text too long to search for is said so and kept for the user to shorten.
+    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+        Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
         return;
     }
     PartnerFilter filter;

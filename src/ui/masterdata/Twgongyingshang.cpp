@@ -7,8 +7,10 @@
 #include "core/common/Lookups.h"
 #include "core/common/OperationLog.h"
 #include "core/common/Prompter.h"
+#include "core/common/QueryFailure.h"
 #include "core/database/Tfm_data.h"
 #include "core/gridtools/SqlTableSource.h"
+#include "core/masterdata/SearchFilter.h"
 #include "core/outside/ReportSettings.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
@@ -147,6 +149,11 @@ void Twgongyingshang::search()
         Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
         return;
     }
+    // A text too long to search for is said so and kept for the user to shorten.
+    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+        Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
+        return;
+    }
     refresh();
 }
 
@@ -161,7 +168,7 @@ void Twgongyingshang::refresh(const QString &currentCode)
     }
     gridtools::SqlTableSource *source = m_grid->showQuery(m_store.database(), query);
     if (!source->errorString().isEmpty())
-        showFailure(source->errorString());
+        QueryFailure::show(source->errorString());
     if (source->totalRows() == 0)
         return;
     int row = 0;

@@ -129,8 +129,10 @@ void Twlmainupdate::updateColumn()
 {
     GoodsBatchUpdate update(m_db, m_codes);
     try {
-        m_note->setText(
-            GoodsBatchUpdate::note(update.setColumn(m_column->currentData().toString(), m_value->text())));
+        const BatchResult result = update.setColumn(m_column->currentData().toString(), m_value->text());
+        // A refused number says which column and why; the value stays in its box.
+        m_note->setText(result == BatchResult::NotANumber ? u"温馨提示："_s + update.refusal()
+                                                          : GoodsBatchUpdate::note(result));
     } catch (const db::DbError &e) {
         m_note->setText(e.message());
     }
