@@ -12,12 +12,14 @@
 #include "core/masterdata/PickList.h"
 #include "database/Seed.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
 using namespace zivo::masterdata;
+using test::logInAs;
 
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsCheck)
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsRules)
@@ -27,15 +29,6 @@ Q_DECLARE_METATYPE(zivo::masterdata::SearchCondition)
 namespace {
 
 const QString admin = QString::fromUtf16(db::adminCode);
-
-void logInAs(const QString &code, const QString &name = u"张三"_s)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2008-03-05"_s;
-    LoginContext::set(context);
-}
 
 // Two warehouses and their categories, in the order they were made.
 void fillPlaces(db::Database &db)
@@ -105,7 +98,7 @@ class tst_Goods : public QObject
 private Q_SLOTS:
     void init()
     {
-        logInAs(u"U01"_s);
+        logInAs(u"U01"_s, u"张三"_s, u"2008-03-05"_s);
         Clock::install(&m_clock);
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(9, 30, 0)));
     }
@@ -304,7 +297,7 @@ private Q_SLOTS:
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"U01"_s, u"旧名称"_s);
         insertGoods(home.db(), u"HP0800002"_s, u"U01"_s, u"旧名称"_s);
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         GoodsStore store(home.db());
         QCOMPARE(store.mayChange(u"HP0800001"_s), allowed);
 
@@ -355,7 +348,7 @@ private Q_SLOTS:
         insertGoods(home.db(), u"HP0800002"_s, u"U01"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'A-1', startnu = 5, leibID = 0 WHERE bm = 'HP0800001'"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'B-1' WHERE bm = 'HP0800002'"_s);
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         GoodsStore store(home.db());
 
         Goods g = *store.load(u"HP0800001"_s);
@@ -673,7 +666,7 @@ private Q_SLOTS:
         for (const QString &code : {u"HP0800001"_s, u"HP0800002"_s, u"HP0800003"_s})
             insertGoods(db, code, u"U01"_s);
         db.exec(u"UPDATE wwl_main SET OutPrice = 1"_s);
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
 
         GoodsBatchUpdate update(db, codes);
         QCOMPARE(update.setColumn(field, value), expected);
@@ -707,7 +700,7 @@ private Q_SLOTS:
         test::TestHome home(engine);
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"U01"_s);
-        logInAs(admin);
+        logInAs(admin, u"张三"_s, u"2008-03-05"_s);
         GoodsBatchUpdate update(home.db(), {u"HP0800001"_s});
         QCOMPARE(update.setPlace(u"成品仓"_s, u"整机"_s, abcClass), expected);
         QCOMPARE(GoodsBatchUpdate::note(expected), expected == BatchResult::Updated
