@@ -1,5 +1,5 @@
-# zivo_add_test(NAME SOURCES...): one Qt Test executable run by CTest offscreen, with test-mode
-# standard paths so that no test touches a real home.
+# zivo_add_test(NAME SOURCES...): one Qt Test executable run by CTest offscreen. The test support
+# library it links turns on test-mode standard paths, so that no test touches a real home.
 function(zivo_add_test name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE zivo_testsupport)

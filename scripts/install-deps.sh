@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build, run and test ZiVo.
+# Installs what a fresh Debian machine lacks to build, run and test ZiVo. A user who is not root
+# needs sudo; without it the script names the command to run as root and stops.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
@@ -13,7 +14,15 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "ZiVo needs these packages: ${missing[*]}" >&2
+    echo "Install them as root with this command, then run this script again:" >&2
+    echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
-#include <sys/vfs.h>
 
 using namespace Qt::StringLiterals;
 
@@ -28,26 +27,6 @@ QString newConnectionName()
 }
 
 } // namespace
-
-bool isNetworkFileSystem(const QString &folder)
-{
-    struct statfs info {};
-    if (statfs(QFile::encodeName(folder).constData(), &info) != 0)
-        return false;
-    switch (static_cast<unsigned long>(info.f_type)) {
-    case 0x6969UL:     // NFS
-    case 0x517BUL:     // SMB
-    case 0xFF534D42UL: // CIFS
-    case 0xFE534D42UL: // SMB2
-    case 0x5346414FUL: // AFS
-    case 0x73757245UL: // Coda
-    case 0x564CUL:     // NCP
-    case 0x01021997UL: // 9P
-        return true;
-    default:
-        return false;
-    }
-}
 
 Database::Database(const DatabaseUrl &url, const QString &name)
     : m_url(url), m_name(name), m_dialect(Dialect::create(url.engine))

@@ -80,12 +80,13 @@ private Q_SLOTS:
         QVERIFY(!r.err.trimmed().isEmpty());
     }
 
-    // init, then demo, then check; the database argument is remembered in the home.
+    // init on an empty database, then demo, then check; the database argument is remembered in the
+    // home.
     void initDemoCheck_data() { zivo::test::addEngineRows(); }
     void initDemoCheck()
     {
         QFETCH(QString, engine);
-        zivo::test::TestHome home(engine);
+        zivo::test::TestHome home(engine, zivo::test::TestHome::Start::Empty);
         const QString url = databaseArg(home);
         QTemporaryDir cliHome;
         Run r = runZivo({u"--home"_s, cliHome.path(), u"--database"_s, url, u"init"_s});

@@ -2,6 +2,7 @@
 #include "core/common/Lookups.h"
 #include "core/outside/ReportDataset.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -9,13 +10,10 @@
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
+using test::logInAs;
+using test::rowName;
 
 namespace {
-
-QByteArray rowName(const QString &engine, const char *what)
-{
-    return engine.toUtf8() + ' ' + what;
-}
 
 const QStringList warehouses = {u"成品仓"_s, u"O'Brien仓"_s, u"50%仓"_s, u"a_b"_s};
 
@@ -37,15 +35,6 @@ void fill(db::Database &db)
     db.exec(u"INSERT INTO wwl_jhd_top (jhbh, Zdr) VALUES (?, ?)"_s, {u"JH07110001"_s, u"张三"_s});
     db.exec(u"INSERT INTO wwl_jhd_top (jhbh, Zdr) VALUES (?, ?)"_s, {u"JH07110002"_s, u"李四"_s});
     t.commit();
-}
-
-void logInAs(const QString &code, const QString &name)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2007-11-05"_s;
-    LoginContext::set(context);
 }
 
 int count(db::Database &db, const QString &table)

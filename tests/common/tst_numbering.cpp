@@ -2,6 +2,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Numbering.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -9,6 +10,8 @@
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
+using test::logInAs;
+using test::rowName;
 
 namespace {
 
@@ -18,20 +21,6 @@ void store(db::Database &db, const QString &table, const QString &column, const 
     for (const QString &value : values)
         db.exec(u"INSERT INTO "_s + table + u" ("_s + column + u") VALUES (?)"_s, {value});
     t.commit();
-}
-
-void logIn(const QString &loginDate)
-{
-    LoginContext context;
-    context.userCode = u"U0001"_s;
-    context.userName = u"张三"_s;
-    context.loginDate = loginDate;
-    LoginContext::set(context);
-}
-
-QByteArray rowName(const QString &engine, const char *what)
-{
-    return engine.toUtf8() + ' ' + what;
 }
 
 } // namespace
@@ -85,7 +74,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         test::TestHome home(engine);
         store(home.db(), u"wwl_jhd_top"_s, u"jhbh"_s, stored);
-        logIn(loginDate);
+        logInAs(u"U0001"_s, u"张三"_s, loginDate);
         QCOMPARE(Numbering::nextDocumentNumber(home.db(), u"wwl_jhd_top"_s, u"jhbh"_s, u"JH"_s), expected);
     }
 
@@ -95,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         test::TestHome home(engine);
-        logIn(u"2007-11-20"_s);
+        logInAs(u"U0001"_s, u"张三"_s, u"2007-11-20"_s);
         QStringList drawn;
         db::Transaction t(home.db());
         for (int i = 0; i < 1001; ++i) {
@@ -137,7 +126,7 @@ private Q_SLOTS:
         store(home.db(), u"wwl_jhd_top"_s, u"jhbh"_s, {u"JH07100001"_s});
         FixedClock clock(now);
         Clock::install(&clock);
-        logIn(loginDate);
+        logInAs(u"U0001"_s, u"张三"_s, loginDate);
         QCOMPARE(Numbering::nextDocumentNumber(home.db(), u"wwl_jhd_top"_s, u"jhbh"_s, u"JH"_s), expected);
     }
 
@@ -146,7 +135,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         test::TestHome home(engine);
-        logIn(u"2007-11-05"_s);
+        logInAs(u"U0001"_s, u"张三"_s, u"2007-11-05"_s);
         QCOMPARE(Numbering::nextPartnerCode(home.db()), u"GG07110001"_s);
         store(home.db(), u"wwl_gys_main"_s, u"bm"_s, {u"GG07110001"_s, u"GG07100044"_s});
         QCOMPARE(Numbering::nextPartnerCode(home.db()), u"GG07110002"_s);
@@ -177,7 +166,7 @@ private Q_SLOTS:
         // The current year counts, not the login date's.
         FixedClock clock(QDateTime(QDate(2008, 1, 1), QTime(0, 0, 1)));
         Clock::install(&clock);
-        logIn(u"2007-12-31"_s);
+        logInAs(u"U0001"_s, u"张三"_s, u"2007-12-31"_s);
         QCOMPARE(Numbering::nextGoodsCode(home.db()), expected);
     }
 
@@ -231,7 +220,7 @@ private Q_SLOTS:
         QFETCH(QString, table);
         QFETCH(QString, column);
         test::TestHome home(engine);
-        logIn(u"2007-11-05"_s);
+        logInAs(u"U0001"_s, u"张三"_s, u"2007-11-05"_s);
         const int users = home.db().scalar(u"SELECT COUNT(*) FROM wwl_user"_s).toInt();
         const QRegularExpression warning(u"^Numbering"_s);
         QTest::ignoreMessage(QtWarningMsg, warning);

@@ -2,25 +2,16 @@
 #include "core/common/LoginContext.h"
 #include "core/common/OperationLog.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
+using test::logInAs;
 
 namespace {
-
-void logIn()
-{
-    LoginContext context;
-    context.userCode = u"U0002"_s;
-    context.userName = u"张三"_s;
-    context.loginDate = u"2007-11-05"_s;
-    context.workstationAddress = u"192.168.1.20"_s;
-    context.workstationName = u"CANGKU-PC"_s;
-    LoginContext::set(context);
-}
 
 QStringList logRows(db::Database &db)
 {
@@ -45,7 +36,7 @@ class tst_OperationLog : public QObject
 private Q_SLOTS:
     void init()
     {
-        logIn();
+        logInAs(u"U0002"_s, u"张三"_s, u"2007-11-05"_s, {}, u"192.168.1.20"_s, u"CANGKU-PC"_s);
         Clock::install(&m_clock);
     }
     void cleanup()

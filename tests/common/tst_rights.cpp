@@ -2,43 +2,20 @@
 #include "core/common/Rights.h"
 #include "database/Seed.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
+using test::grant;
+using test::logInAs;
+using test::rowName;
 
 namespace {
 
-QByteArray rowName(const QString &engine, const char *what)
-{
-    return engine.toUtf8() + ' ' + what;
-}
-
 const QString userCode = u"U0002"_s;
 const QString admin = QString::fromUtf16(db::adminCode);
-
-void logInAs(const QString &code, const QString &name = u"张三"_s)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2007-11-05"_s;
-    LoginContext::set(context);
-}
-
-// One rights row; the flags in the order DSP ADP EDP ZFP DLP SHP PRP JJ JE EXE. A null flag is stored
-// as NULL.
-void grant(db::Database &db, const QString &code, const QString &function, const QStringList &flags)
-{
-    QVariantList values{code, function};
-    for (const QString &flag : flags)
-        values.append(flag.isNull() ? QVariant() : QVariant(flag));
-    db.exec(u"DELETE FROM wwl_user1 WHERE bm = ? AND F_ID = ?"_s, {code, function});
-    db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, ZFP, DLP, SHP, PRP, JJ, JE, EXE) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            values);
-}
 
 QStringList windowFlags(const WindowRights &r)
 {

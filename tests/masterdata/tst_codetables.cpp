@@ -7,6 +7,7 @@
 #include "core/outside/AppServer.h"
 #include "core/outside/ClientDataSet.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QTest>
 
@@ -17,6 +18,7 @@ using masterdata::CodeTable;
 using masterdata::CodeTableResult;
 using masterdata::CodeTableStore;
 using masterdata::FieldInput;
+using test::logInAs;
 using Status = CodeTableResult::Status;
 
 Q_DECLARE_METATYPE(CodeTableResult::Status)
@@ -91,16 +93,6 @@ void addMemberRows()
     }
 }
 
-void logIn()
-{
-    LoginContext context;
-    context.userCode = u"QZ508"_s;
-    context.userName = u"sysop"_s;
-    context.workstationAddress = u"192.168.1.20"_s;
-    context.workstationName = u"CANGKU-PC"_s;
-    LoginContext::set(context);
-}
-
 // Two warehouses with categories and goods of their own, and a receipt naming the first.
 struct Warehouses {
     explicit Warehouses(db::Database &db) : database(db), store(db, member(u"Twck"_s))
@@ -141,7 +133,7 @@ class tst_CodeTables : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { logIn(); }
+    void init() { logInAs(u"QZ508"_s, u"sysop"_s, {}, {}, u"192.168.1.20"_s, u"CANGKU-PC"_s); }
     void cleanup()
     {
         Clock::install(nullptr);

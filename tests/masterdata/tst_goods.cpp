@@ -12,6 +12,7 @@
 #include "core/masterdata/PickList.h"
 #include "database/Seed.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QHash>
 #include <QTest>
@@ -19,6 +20,7 @@
 using namespace Qt::StringLiterals;
 using namespace zivo;
 using namespace zivo::masterdata;
+using test::logInAs;
 
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsCheck)
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsRules)
@@ -28,15 +30,6 @@ Q_DECLARE_METATYPE(zivo::masterdata::SearchCondition)
 namespace {
 
 const QString admin = QString::fromUtf16(db::adminCode);
-
-void logInAs(const QString &code, const QString &name = u"张三"_s)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2008-03-05"_s;
-    LoginContext::set(context);
-}
 
 // The statement of the rights row that lets a user (?) add, edit and delete in a function (?): the
 // goods (2000) or the categories (2001).
@@ -111,7 +104,7 @@ class tst_Goods : public QObject
 private Q_SLOTS:
     void init()
     {
-        logInAs(u"U01"_s);
+        logInAs(u"U01"_s, u"张三"_s, u"2008-03-05"_s);
         Clock::install(&m_clock);
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(9, 30, 0)));
     }
@@ -341,7 +334,7 @@ private Q_SLOTS:
         db::Database &db = home.db();
         fillPlaces(db);
         // The administrator, whose edit also writes the opening quantity.
-        logInAs(admin);
+        logInAs(admin, u"张三"_s, u"2008-03-05"_s);
         const QHash<QString, QString Goods::*> members{
             {u"InPrice"_s, &Goods::inPrice}, {u"OutPrice"_s, &Goods::outPrice},
             {u"DepotUp"_s, &Goods::depotUp}, {u"startnu"_s, &Goods::startnu},
@@ -404,7 +397,7 @@ private Q_SLOTS:
         // Both users have the rights; only the creator rule tells them apart.
         for (const QString &u : {u"U01"_s, u"U02"_s})
             home.db().exec(mayChangeRow, {u, u"2000"_s});
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         GoodsStore store(home.db());
         QCOMPARE(store.mayChange(u"HP0800001"_s), allowed);
 
@@ -456,7 +449,7 @@ private Q_SLOTS:
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'A-1', startnu = 5, leibID = 0 WHERE bm = 'HP0800001'"_s);
         home.db().exec(u"UPDATE wwl_main SET bm2 = 'B-1' WHERE bm = 'HP0800002'"_s);
         home.db().exec(mayChangeRow, {u"U01"_s, u"2000"_s});
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         GoodsStore store(home.db());
 
         Goods g = *store.load(u"HP0800001"_s);
@@ -918,7 +911,7 @@ private Q_SLOTS:
         for (const QString &code : {u"HP0800001"_s, u"HP0800002"_s, u"HP0800003"_s})
             insertGoods(db, code, u"U01"_s);
         db.exec(u"UPDATE wwl_main SET OutPrice = 1"_s);
-        logInAs(user);
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
 
         GoodsBatchUpdate update(db, codes);
         QCOMPARE(update.setColumn(field, value), expected);
@@ -954,7 +947,7 @@ private Q_SLOTS:
         test::TestHome home(engine);
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"U01"_s);
-        logInAs(admin);
+        logInAs(admin, u"张三"_s, u"2008-03-05"_s);
         GoodsBatchUpdate update(home.db(), {u"HP0800001"_s});
         QCOMPARE(update.setPlace(u"成品仓"_s, u"整机"_s, abcClass), expected);
         QCOMPARE(GoodsBatchUpdate::note(expected), expected == BatchResult::Updated

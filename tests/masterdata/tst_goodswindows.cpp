@@ -11,6 +11,7 @@
 #include "outside/PdfProbe.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/TWFmmain.h"
 #include "ui/common/NamedLookup.h"
@@ -51,6 +52,8 @@
 using namespace Qt::StringLiterals;
 using namespace zivo;
 using zivo::masterdata::GoodsPick;
+using zivo::test::grant;
+using zivo::test::logInAs;
 using zivo::test::ScriptedPrompter;
 using zivo::test::TestHome;
 using zivo::ui::GoodsForm;
@@ -59,24 +62,6 @@ using zivo::ui::Twlmain;
 namespace {
 
 const QString admin = QString::fromUtf16(db::adminCode);
-
-void logInAs(const QString &code, const QString &name = u"张三"_s)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2008-03-05"_s;
-    LoginContext::set(context);
-}
-
-// The operation rights of the catalogue (2000) and the categories (2001) for a user.
-void grant(db::Database &db, const QString &user, const QString &add, const QString &edit,
-           const QString &remove)
-{
-    for (const QString &code : {u"2000"_s, u"2001"_s})
-        db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, ?, 'Y', ?, ?, ?)"_s,
-                {user, code, add, edit, remove});
-}
 
 void fillPlaces(db::Database &db)
 {
@@ -206,7 +191,7 @@ private Q_SLOTS:
     void init()
     {
         Clock::install(&m_clock);
-        logInAs(u"U01"_s);
+        logInAs(u"U01"_s, u"张三"_s, u"2008-03-05"_s);
     }
     void cleanup()
     {
@@ -232,7 +217,8 @@ private Q_SLOTS:
         QFETCH(bool, approvalOn);
         QFETCH(bool, enabled);
         TestHome home;
-        grant(home.db(), u"U01"_s, flag, flag, flag);
+        grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
+        grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
         masterdata::GoodsApproval::setSwitchedOn(approvalOn);
         Twlmain window(home.db());
         QCOMPARE(window.windowTitle(), u"货品资料管理(ID.2000)"_s);
@@ -250,7 +236,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         TestHome home(engine);
         fillPlaces(home.db());
-        grant(home.db(), u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
         ScriptedPrompter prompter;
         Twlmain window(home.db());
@@ -418,9 +405,11 @@ private Q_SLOTS:
         TestHome home(engine);
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"旧名称"_s, u"U01"_s);
-        grant(home.db(), u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        grant(home.db(), u"U02"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logInAs(user);
+        grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), u"U02"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), u"U02"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
         Twlmain window(home.db());
         window.show();
@@ -463,8 +452,9 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         TestHome home;
         insertGoods(home.db(), u"HP0800001"_s, u"旧名称"_s, u"U01"_s);
-        grant(home.db(), user, u"Y"_s, u"Y"_s, u"Y"_s);
-        logInAs(user);
+        grant(home.db(), user, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), user, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
         Twlmain window(home.db());
         window.browser()->grid()->setCurrentRow(0);
@@ -713,7 +703,8 @@ private Q_SLOTS:
         TestHome home;
         fillPlaces(home.db());
         insertGoods(home.db(), u"HP0800001"_s, u"螺丝"_s);
-        grant(home.db(), u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         ScriptedPrompter prompter;
         ui::Twaddzizu1 dialog(home.db());
         dialog.show();
@@ -759,7 +750,8 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"待审螺丝"_s);
         insertGoods(db, u"HP0800002"_s, u"已审螺丝"_s);
         db.exec(u"UPDATE wwl_main SET HPZTai = 'N' WHERE bm = 'HP0800001'"_s);
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(db, u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(db, u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         db.exec(u"UPDATE wwl_user1 SET SHP = 'Y' WHERE bm = 'U01'"_s);
         masterdata::GoodsApproval::setSwitchedOn(switchedOn);
         ScriptedPrompter prompter;
@@ -838,7 +830,8 @@ private Q_SLOTS:
         fillPlaces(db);
         insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
         db.exec(u"UPDATE wwl_main SET price = 2.5, InPrice = 2, OutPrice = 3"_s);
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(db, u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(db, u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         db.exec(
             u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, '2002', 'Y', 'Y', 'Y', 'Y')"_s,
             {u"U01"_s});
@@ -915,7 +908,8 @@ private Q_SLOTS:
         TestHome home(engine);
         db::Database &db = home.db();
         insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(db, u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(db, u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         db.exec(u"UPDATE wwl_user1 SET PRP = 'Y', EXE = 'Y' WHERE bm = ?"_s, {u"U01"_s});
         ProposalRecorder prompter;
         MainSession session(home);

@@ -4,6 +4,7 @@
 #include "core/masterdata/PartnerStore.h"
 #include "database/Seed.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 
 #include <QTest>
 
@@ -12,6 +13,9 @@ using namespace zivo;
 using masterdata::Partner;
 using masterdata::PartnerFilter;
 using masterdata::PartnerStore;
+using test::grant;
+using test::logInAs;
+using test::rowName;
 using Status = PartnerStore::Result::Status;
 
 Q_DECLARE_METATYPE(Status)
@@ -19,29 +23,6 @@ Q_DECLARE_METATYPE(Status)
 namespace {
 
 const QString admin = QString::fromUtf16(db::adminCode);
-
-QByteArray rowName(const QString &engine, const char *what)
-{
-    return engine.toUtf8() + ' ' + what;
-}
-
-void logIn(const QString &code, const QString &name, const QString &loginDate = u"2024-05-06"_s)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = loginDate;
-    LoginContext::set(context);
-}
-
-// The rights row of a user for the list of customers and suppliers.
-void grant(db::Database &db, const QString &user, const QString &add, const QString &edit,
-           const QString &remove)
-{
-    db.exec(u"DELETE FROM wwl_user1 WHERE bm = ? AND F_ID = ?"_s, {user, u"2002"_s});
-    db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, ?, 'Y', ?, ?, ?)"_s,
-            {user, u"2002"_s, add, edit, remove});
-}
 
 const PartnerStore::LogEntry addLog{u"增加厂商\\客户"_s, u"2024-05-06 08:00:00"_s, u"保 存 &S"_s};
 
@@ -108,11 +89,11 @@ private Q_SLOTS:
         QFETCH(QStringList, codes);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         PartnerStore store(db);
         const QStringList kinds = PartnerStore::kinds();
         for (int i = 0; i < loginDates.size(); ++i) {
-            logIn(u"U01"_s, u"张三"_s, loginDates.at(i));
+            logInAs(u"U01"_s, u"张三"_s, loginDates.at(i));
             const PartnerStore::Result result =
                 addPartner(store, u"伙伴%1"_s.arg(i), kinds.at(i % kinds.size()), u"李四"_s);
             QCOMPARE(result.status, Status::Saved);
@@ -157,8 +138,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         QCOMPARE(addPartner(store, u"华为"_s, u"厂商"_s).status, Status::Saved);
 
@@ -197,8 +178,8 @@ private Q_SLOTS:
         QFETCH(QString, message);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         const QString code = addPartner(store, u"华为"_s, u"厂商"_s).code;
         QCOMPARE(addPartner(store, u"中兴"_s, u"厂商"_s).status, Status::Saved);
@@ -290,15 +271,15 @@ private Q_SLOTS:
         QFETCH(QString, message);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         const QString code = addPartner(store, u"华为"_s, u"厂商"_s, u"王五"_s).code;
         QCOMPARE(code, u"GG24050001"_s);
 
         // Another user of the same name: the rule compares codes, not names.
-        grant(db, actor, u"Y"_s, remove ? u"Y"_s : flag, remove ? flag : u"Y"_s);
-        logIn(actor, u"张三"_s);
+        grant(db, actor, u"2002"_s, {u"Y"_s, u"Y"_s, remove ? u"Y"_s : flag, u"N"_s, remove ? flag : u"Y"_s});
+        logInAs(actor, u"张三"_s, u"2024-05-06"_s);
         QCOMPARE(store.mayChange(code), actor != u"U02");
 
         const PartnerStore::LogEntry log{u"客户/厂商资料管理"_s, u"2024-05-06 09:00:00"_s,
@@ -341,8 +322,8 @@ private Q_SLOTS:
         QFETCH(QString, flag);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, flag, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, flag, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         QCOMPARE(addPartner(store, u"华为"_s, u"厂商"_s).status, Status::Refused);
         QCOMPARE(partnerCount(db), 0);
@@ -385,8 +366,8 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         const QList<std::pair<QString, QString>> partners{
             {u"O'Brien 贸易"_s, u"客户"_s}, {u"100% 纯棉"_s, u"厂商"_s}, {u"100 纯棉"_s, u"客户/厂商"_s},
@@ -450,8 +431,8 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
 
         Partner partner = store.newPartner();
@@ -486,8 +467,8 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
-        logIn(u"U01"_s, u"张三"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s);
         PartnerStore store(db);
         const QString code = addPartner(store, u"华为"_s, u"厂商"_s).code;
         if (db.engine() == db::Engine::Postgres) {
@@ -558,7 +539,7 @@ private Q_SLOTS:
         QFETCH(QStringList, codes);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"Y"_s, u"Y"_s, u"Y"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         PartnerStore store(db);
         const QList<std::tuple<QString, QString, QString>> partners{
             {u"2024-05-06"_s, u"甲厂"_s, u"厂商"_s},
@@ -567,7 +548,7 @@ private Q_SLOTS:
             {u"2024-06-02"_s, u"丁行"_s, u"客户/厂商"_s},
         };
         for (const auto &[date, name, kind] : partners) {
-            logIn(u"U01"_s, u"张三"_s, date);
+            logInAs(u"U01"_s, u"张三"_s, date);
             QCOMPARE(addPartner(store, name, kind).status, Status::Saved);
         }
         PartnerFilter filter;

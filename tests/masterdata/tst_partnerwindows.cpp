@@ -8,6 +8,7 @@
 #include "outside/PdfProbe.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/TWFmmain.h"
 #include "ui/common/LookupWindow.h"
@@ -38,34 +39,19 @@ using namespace Qt::StringLiterals;
 using namespace zivo;
 using masterdata::Partner;
 using masterdata::PartnerStore;
+using test::grant;
+using test::logInAs;
 using test::ScriptedPrompter;
 
 namespace {
 
 const QString admin = QString::fromUtf16(db::adminCode);
 
-void logIn(const QString &code, const QString &name)
-{
-    LoginContext context;
-    context.userCode = code;
-    context.userName = name;
-    context.loginDate = u"2024-05-06"_s;
-    context.companyName = u"鑫源实业"_s;
-    LoginContext::set(context);
-}
-
-void grant(db::Database &db, const QString &user, const QString &flags)
-{
-    db.exec(u"DELETE FROM wwl_user1 WHERE bm = ? AND F_ID = '2002'"_s, {user});
-    db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP) VALUES (?, '2002', 'Y', ?, ?, ?)"_s,
-            {user, flags.mid(0, 1), flags.mid(1, 1), flags.mid(2, 1)});
-}
-
 // Stores a partner as the given user, who keeps being logged in.
 QString addPartner(db::Database &db, const QString &user, const QString &name, const QString &kind,
                    const QString &contact = {}, const QString &phone = {})
 {
-    logIn(user, user == admin ? u"sysop"_s : u"用户"_s + user);
+    logInAs(user, user == admin ? u"sysop"_s : u"用户"_s + user, u"2024-05-06"_s, u"鑫源实业"_s);
     PartnerStore store(db);
     Partner partner = store.newPartner();
     partner.set(u"mc"_s, name);
@@ -198,7 +184,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s);
         Tfm_data::instance().attach(home.openAnother());
         ui::NamedLookup::registerLookup(lookupnames::GetShuiBieName, [](QWidget *parent) {
@@ -307,10 +293,10 @@ private Q_SLOTS:
         QFETCH(QString, contact);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
-        grant(db, u"U02"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
-        logIn(actor, u"张三"_s);
+        logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
         Tfm_data::instance().attach(home.openAnother());
 
         ui::Twgongyingshang list;
@@ -353,10 +339,10 @@ private Q_SLOTS:
         QFETCH(int, left);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
-        grant(db, u"U02"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
-        logIn(actor, u"张三"_s);
+        logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
         Tfm_data::instance().attach(home.openAnother());
 
         ui::Twgongyingshang list;
@@ -391,8 +377,9 @@ private Q_SLOTS:
         QFETCH(QString, flags);
         QFETCH(QString, print);
         test::TestHome home;
-        grant(home.db(), u"U01"_s, QString(flags).replace(u' ', QString()).isEmpty() ? QString() : flags);
-        logIn(u"U01"_s, u"张三"_s);
+        const auto flag = [&flags](int i) { return flags.at(i) == u' ' ? QString() : QString(flags.at(i)); };
+        grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, flag(0), flag(1), u"N"_s, flag(2)});
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
         Tfm_data::instance().attach(home.openAnother());
         ui::Twgongyingshang list;
         // As the main window hands it the rights of its view check before showing it.
@@ -436,7 +423,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"O'Brien"_s, u"客户"_s, {}, u"12"_s);
         addPartner(db, u"U01"_s, u"100% 纯棉"_s, u"厂商"_s, {}, u"0_1"_s);
         addPartner(db, u"U01"_s, u"100 纯棉"_s, u"厂商"_s, {}, u"0_2"_s);
@@ -557,7 +544,7 @@ private Q_SLOTS:
         QFETCH(QStringList, choice);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         addPartner(db, u"U01"_s, u"乙公司"_s, u"客户"_s, {}, u"0769-2"_s);
         addPartner(db, u"U01"_s, u"丙店"_s, u"客户/厂商"_s, {}, u"0769-3"_s);
@@ -593,7 +580,7 @@ private Q_SLOTS:
     void pickerWithoutRows()
     {
         test::TestHome home;
-        grant(home.db(), u"U01"_s, u"YYY"_s);
+        grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         Tfm_data::instance().attach(home.openAnother());
         ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
@@ -621,7 +608,7 @@ private Q_SLOTS:
         test::TestHome home(engine);
         db::Database &db = home.db();
         db.exec(u"UPDATE wwl_comp SET comp = ?"_s, {u"鑫源实业"_s});
-        grant(db, u"U01"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s);
         addPartner(db, u"U01"_s, u"腾讯"_s, u"客户"_s);
         {
@@ -653,7 +640,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         Tfm_data::instance().attach(home.openAnother());
-        logIn(admin, u"sysop"_s);
+        logInAs(admin, u"sysop"_s, u"2024-05-06"_s, u"鑫源实业"_s);
         ui::TWFmmain main(u"ZiVoMD.db"_s);
         main.resize(1000, 700);
         main.show();

@@ -1,6 +1,7 @@
 #include "TestHome.h"
 
 #include "core/common/HomeDatabase.h"
+#include "core/common/SqlIdentifier.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -15,16 +16,46 @@ namespace {
 db::DatabaseUrl adminUrl()
 {
     QString error;
-    return db::DatabaseUrl::parse(qEnvironmentVariable("ZIVO_TEST_PG"), &error);
+    const db::DatabaseUrl url = db::DatabaseUrl::parse(qEnvironmentVariable("ZIVO_TEST_PG"), &error);
+    if (!error.isEmpty() || url.isSqlite())
+        qFatal("ZIVO_TEST_PG is no PostgreSQL address (%s): %s",
+               qPrintable(qEnvironmentVariable("ZIVO_TEST_PG")), qPrintable(error));
+    return url;
+}
+
+// The seeded database each test database on PostgreSQL is copied from, or template0 (empty) when
+// the run made none. Nobody may stay connected to it, or the copy fails.
+QString pgTemplate(TestHome::Start start)
+{
+    const QString name = qEnvironmentVariable("ZIVO_TEST_PG_TEMPLATE");
+    if (start == TestHome::Start::Empty || name.isEmpty())
+        return u"template0"_s;
+    if (!isSqlIdentifier(name))
+        qFatal("ZIVO_TEST_PG_TEMPLATE is no plain database name: %s", qPrintable(name));
+    return name;
 }
 
 } // namespace
 
 QStringList testEngines()
 {
-    QStringList engines{u"sqlite"_s};
-    if (!qEnvironmentVariable("ZIVO_TEST_PG").isEmpty())
-        engines.append(u"postgres"_s);
+    static const QStringList engines = [] {
+        QStringList list{u"sqlite"_s};
+        if (qEnvironmentVariable("ZIVO_TEST_PG").isEmpty()) {
+            if (qEnvironmentVariableIntValue("ZIVO_TEST_REQUIRE_PG") != 0)
+                qFatal("ZIVO_TEST_REQUIRE_PG is set, but ZIVO_TEST_PG names no PostgreSQL server: the "
+                       "tests would run on SQLite alone");
+            return list;
+        }
+        try {
+            db::Database::open(adminUrl());
+        } catch (const db::DbError &e) {
+            qFatal("PostgreSQL for the tests (ZIVO_TEST_PG=%s) cannot be used: %s",
+                   qPrintable(qEnvironmentVariable("ZIVO_TEST_PG")), qPrintable(e.message()));
+        }
+        list.append(u"postgres"_s);
+        return list;
+    }();
     return engines;
 }
 
@@ -35,16 +66,22 @@ void addEngineRows()
         QTest::newRow(engine.toUtf8().constData()) << engine;
 }
 
-TestHome::TestHome(const QString &engine) : m_home(m_dir.path())
+TestHome::TestHome(const QString &engine, Start start) : m_home(m_dir.path())
 {
     Home::setCurrent(m_home);
     if (engine == u"postgres"_s) {
         static QAtomicInt counter;
         m_pgDatabase =
             u"zivo_t_%1_%2"_s.arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
-        auto admin = db::Database::open(adminUrl());
-        admin->exec(u"DROP DATABASE IF EXISTS "_s + m_pgDatabase);
-        admin->exec(u"CREATE DATABASE "_s + m_pgDatabase + u" ENCODING 'UTF8' TEMPLATE template0"_s);
+        const QString from = pgTemplate(start);
+        try {
+            auto admin = db::Database::open(adminUrl());
+            admin->exec(u"DROP DATABASE IF EXISTS "_s + m_pgDatabase);
+            admin->exec(u"CREATE DATABASE "_s + m_pgDatabase + u" ENCODING 'UTF8' TEMPLATE "_s + from);
+        } catch (const db::DbError &e) {
+            qFatal("test database %s from %s: %s", qPrintable(m_pgDatabase), qPrintable(from),
+                   qPrintable(e.message()));
+        }
         db::DatabaseUrl url = adminUrl();
         url.dbname = m_pgDatabase;
         m_home.setDatabaseUrl(url);
