@@ -456,7 +456,7 @@ private Q_SLOTS:
         QFETCH(bool, picker);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        grant(db, u"U01"_s, u"YYY"_s);
+        grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         Tfm_data::instance().attach(home.openAnother());
         std::unique_ptr<QWidget> window;
@@ -491,7 +491,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, picker);
         test::TestHome home;
-        grant(home.db(), u"U01"_s, u"YYY"_s);
+        grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         Tfm_data::instance().attach(home.openAnother());
         std::unique_ptr<QWidget> window;
