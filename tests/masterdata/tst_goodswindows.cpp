@@ -595,6 +595,7 @@ private Q_SLOTS:
         TestHome home(engine);
         db::Database &db = home.db();
         fillPlaces(db);
+        grant(db, u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         ScriptedPrompter prompter;
         GoodsForm form(db, GoodsForm::Mode::Add, {});
         form.show();
