@@ -1,5 +1,7 @@
 #include "GridFilterRow.h"
 
+#include "FrozenColumns.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>
@@ -178,18 +180,7 @@ void GridFilterRow::place()
     const QRect viewport = m_view->viewport()->geometry();
     setGeometry(viewport.left(), viewport.top() - height, viewport.width(), height);
 
-    const int frozenRight = [&] {
-        int x = 0;
-        int shown = 0;
-        for (int v = 0; v < header->count() && shown < m_frozen; ++v) {
-            const int logical = header->logicalIndex(v);
-            if (header->isSectionHidden(logical))
-                continue;
-            x += header->sectionSize(logical);
-            ++shown;
-        }
-        return x;
-    }();
+    const int frozenRight = frozenColumnsWidth(header, m_frozen);
     QList<bool> placed(m_boxes.size(), false);
     int frozenX = 0;
     int shown = 0;

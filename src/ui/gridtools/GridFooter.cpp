@@ -1,5 +1,7 @@
 #include "GridFooter.h"
 
+#include "FrozenColumns.h"
+
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -50,18 +52,7 @@ void GridFooter::paintEvent(QPaintEvent *)
     // The cells start where the view's viewport starts.
     QWidget *common = parentWidget() ? parentWidget() : this;
     const int left = m_view->viewport()->mapTo(common, QPoint(0, 0)).x() - (common == this ? 0 : x());
-    const int frozenRight = [&] {
-        int x = 0;
-        int shown = 0;
-        for (int v = 0; v < header->count() && shown < m_frozen; ++v) {
-            const int logical = header->logicalIndex(v);
-            if (header->isSectionHidden(logical))
-                continue;
-            x += header->sectionSize(logical);
-            ++shown;
-        }
-        return x;
-    }();
+    const int frozenRight = frozenColumnsWidth(header, m_frozen);
     p.setPen(palette().color(QPalette::Mid));
     int frozenX = 0;
     int shown = 0;
