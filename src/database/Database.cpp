@@ -28,14 +28,14 @@ QString newConnectionName()
 
 } // namespace
 
-Database::Database(const DatabaseUrl &url, const QString &name)
-    : m_url(url), m_name(name), m_dialect(Dialect::create(url.engine))
+Database::Database(const DatabaseUrl &url, const QString &name, Access access)
+    : m_url(url), m_name(name), m_dialect(Dialect::create(url.engine)), m_access(access)
 {}
 
 std::unique_ptr<Database> Database::open(const DatabaseUrl &url, const QString &connectionName, Access access)
 {
     const QString name = connectionName.isEmpty() ? newConnectionName() : connectionName;
-    std::unique_ptr<Database> db(new Database(url, name));
+    std::unique_ptr<Database> db(new Database(url, name, access));
     QSqlDatabase c = QSqlDatabase::addDatabase(db->m_dialect->qtDriver(), name);
     if (!c.isValid())
         throw DbError(
@@ -78,6 +78,12 @@ Database::~Database()
         if (c.isOpen()) {
             if (m_depth > 0)
                 c.rollback();
+            // A read-only connection leaves the file exactly as it found it.
+            const QString closing = m_dialect->closingStatement();
+            if (m_access == Access::ReadWrite && !closing.isEmpty()) {
+                QSqlQuery q(c);
+                q.exec(closing); // only statistics: a failure loses nothing
+            }
             c.close();
         }
     }
@@ -220,6 +226,11 @@ void Database::compact()
     if (m_depth != 0)
         throw DbError(u"事务进行中，不能压缩数据库"_s);
     query(m_dialect->compactStatement());
+}
+
+void Database::afterBulkChanges()
+{
+    query(m_dialect->statisticsStatement());
 }
 
 Transaction::~Transaction()

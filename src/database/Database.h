@@ -67,15 +67,20 @@ public:
 
     // Compacts the database (VACUUM). Outside any transaction.
     void compact();
+    // Called after many rows were written at once (demo data, an import): gathers the statistics
+    // the planner chooses its indexes by, which it otherwise lacks or has from when the tables were
+    // nearly empty.
+    void afterBulkChanges();
 
 private:
-    Database(const DatabaseUrl &url, const QString &name);
+    Database(const DatabaseUrl &url, const QString &name, Access access);
     void prepareAndRun(QSqlQuery &q, const QString &sql, const QVariantList &values);
 
     DatabaseUrl m_url;
     QString m_name;
     std::unique_ptr<Dialect> m_dialect;
     std::unique_ptr<SqliteBusyWait> m_busyWait;
+    Access m_access;
     int m_depth = 0;
     bool m_rolledBack = false;
 };

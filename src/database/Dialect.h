@@ -39,6 +39,12 @@ public:
     virtual QStringList sessionSetup() const = 0;
     // Compaction of the whole database.
     virtual QString compactStatement() const = 0;
+    // Gathers the planner's statistics of every table.
+    virtual QString statisticsStatement() const = 0;
+    // Run before a connection that may have written closes; empty for none.
+    virtual QString closingStatement() const = 0;
+    // The most values one statement may bind.
+    virtual int maxBoundValues() const = 0;
     // Integrity check; each row of the result is a problem, or "ok".
     virtual QString integrityCheck() const = 0;
     // The hidden column that identifies a row of a table without a key.

@@ -69,6 +69,23 @@ QString PostgresDialect::compactStatement() const
     return u"VACUUM"_s;
 }
 
+QString PostgresDialect::statisticsStatement() const
+{
+    return u"ANALYZE"_s;
+}
+
+// The server's autovacuum keeps the statistics of tables that change a little at a time.
+QString PostgresDialect::closingStatement() const
+{
+    return {};
+}
+
+// Parameter numbers travel as 16-bit counts in the protocol.
+int PostgresDialect::maxBoundValues() const
+{
+    return 65535;
+}
+
 // PostgreSQL keeps its own pages sound; asking for the catalogue proves the connection and schema.
 QString PostgresDialect::integrityCheck() const
 {

@@ -57,14 +57,41 @@ QString SqliteDialect::columnNamesQuery() const
            "WHERE m.type = 'table' AND lower(m.name) = ? ORDER BY p.cid"_s;
 }
 
+// The page cache: SQLite's default of 2 MB is overrun by the index pages that inserts into large
+// tables touch, so that writing many rows slowed down faster than the data grew (every index
+// insert read its page back from the file). 64 MB holds the indexes of a factory's several years;
+// the memory is taken only as pages are read. (A negative size counts kibibytes.)
+// The analysis limit keeps statistics gathering (ANALYZE, PRAGMA optimize) to a sample of each
+// index, so that it stays quick however large the tables grow.
 QStringList SqliteDialect::sessionSetup() const
 {
-    return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=OFF"_s};
+    return {u"PRAGMA journal_mode=WAL"_s, u"PRAGMA synchronous=FULL"_s, u"PRAGMA foreign_keys=OFF"_s,
+            u"PRAGMA cache_size=-65536"_s, u"PRAGMA analysis_limit=1000"_s};
 }
 
 QString SqliteDialect::compactStatement() const
 {
     return u"VACUUM"_s;
+}
+
+// Not PRAGMA optimize: before SQLite 3.46 it analyses only the tables this connection's queries
+// used, and a bulk load runs no queries on the tables it fills.
+QString SqliteDialect::statisticsStatement() const
+{
+    return u"ANALYZE"_s;
+}
+
+// Analyses the tables this connection's queries used whose statistics are missing or far out of
+// date; usually it does nothing, and it is cheap either way.
+QString SqliteDialect::closingStatement() const
+{
+    return u"PRAGMA optimize"_s;
+}
+
+// SQLITE_MAX_VARIABLE_NUMBER as SQLite has built it since 3.32.
+int SqliteDialect::maxBoundValues() const
+{
+    return 32766;
 }
 
 QString SqliteDialect::integrityCheck() const

@@ -17,6 +17,9 @@ public:
     QString columnNamesQuery() const override;
     QStringList sessionSetup() const override;
     QString compactStatement() const override;
+    QString statisticsStatement() const override;
+    QString closingStatement() const override;
+    int maxBoundValues() const override;
     QString integrityCheck() const override;
     QString rowIdentity() const override { return QStringLiteral("rowid"); }
     QString fixedDecimalsText(const QString &expr, int places) const override;
