@@ -1,5 +1,6 @@
 #include "DemoData.h"
 
+#include "core/common/BatchInsert.h"
 #include "core/common/Clock.h"
 #include "core/documents/DocumentTypes.h"
 #include "database/Database.h"
@@ -71,66 +72,9 @@ double roundPrice(double v)
 }
 
 // ---------------------------------------------------------------------------------------------
-// Writing: one prepared INSERT per table, values converted to the declared column kinds, and a
-// transaction committed every few thousand rows.
+// Writing: one batch writer per table, and a transaction committed every few thousand rows.
 
-class Table
-{
-public:
-    Table(db::Database &db, const QString &name, const QStringList &columns)
-        : m_name(name), m_query(db.connection())
-    {
-        const db::TableDef *def = db::findTable(name);
-        if (!def)
-            throw db::DbError(u"演示数据：没有数据表 %1"_s.arg(name));
-        for (const QString &column : columns) {
-            const auto found =
-                std::find_if(def->columns.begin(), def->columns.end(), [&](const db::ColumnDef &c) {
-                    return column.compare(QLatin1StringView(c.name), Qt::CaseInsensitive) == 0;
-                });
-            if (found == def->columns.end())
-                throw db::DbError(u"演示数据：数据表 %1 没有字段 %2"_s.arg(name, column));
-            m_types.append(found->type);
-        }
-        const QString sql = u"INSERT INTO "_s + name + u" ("_s + columns.join(u", "_s) + u") VALUES ("_s +
-                            QStringList(columns.size(), u"?"_s).join(u", "_s) + u")"_s;
-        if (!m_query.prepare(sql))
-            throw db::DbError(m_query.lastError().text(), sql);
-    }
-
-    void insert(const QVariantList &values)
-    {
-        Q_ASSERT(values.size() == m_types.size());
-        for (qsizetype i = 0; i < values.size(); ++i)
-            m_query.addBindValue(typed(values.at(i), m_types.at(i)));
-        if (!m_query.exec())
-            throw db::DbError(m_query.lastError().text(), m_query.lastQuery());
-        ++m_rows;
-    }
-
-    QString name() const { return m_name; }
-    qint64 rows() const { return m_rows; }
-
-private:
-    static QVariant typed(const QVariant &v, db::ColumnType type)
-    {
-        if (v.isNull())
-            return {};
-        switch (type) {
-        case db::ColumnType::Integer:
-            return v.toLongLong();
-        case db::ColumnType::Number:
-            return v.toDouble();
-        default:
-            return v.toString();
-        }
-    }
-
-    QString m_name;
-    QSqlQuery m_query;
-    QList<db::ColumnType> m_types;
-    qint64 m_rows = 0;
-};
+using Table = BatchInsert;
 
 class Writer
 {
@@ -157,19 +101,22 @@ public:
 
     void insert(Table &table, const QVariantList &values)
     {
-        table.insert(values);
+        table.add(values);
         counted();
     }
 
-    // A statement outside the INSERTs (the link of a stocktaking sheet to its adjustment).
+    // A statement outside the INSERTs (the link of a stocktaking sheet to its adjustment). The rows
+    // it refers to may still wait in a batch, so every batch is sent first.
     void exec(const QString &sql, const QVariantList &values)
     {
+        flushAll();
         m_db.exec(sql, values);
         counted();
     }
 
     void finish()
     {
+        flushAll();
         m_open = false;
         m_db.commit();
     }
@@ -178,11 +125,18 @@ public:
     {
         DemoSummary s;
         for (const auto &t : m_order)
-            s.tables.append({t->name(), t->rows()});
+            s.tables.append({t->table(), t->rows()});
         return s;
     }
 
 private:
+    void flushAll()
+    {
+        for (const auto &t : m_order)
+            t->flush();
+    }
+
+    // Rows still waiting in a batch when a transaction is committed go into the next one.
     void counted()
     {
         if (++m_pending < rowsPerTransaction)
@@ -554,6 +508,7 @@ public:
         goods();
         documents();
         writer.finish();
+        m_db.afterBulkChanges();
         report(100, u"完成"_s);
         return writer.summary();
     }
