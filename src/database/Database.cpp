@@ -81,6 +81,9 @@ Database::~Database()
             // A read-only connection leaves the file exactly as it found it.
             const QString closing = m_dialect->closingStatement();
             if (m_access == Access::ReadWrite && !closing.isEmpty()) {
+                // Statistics are not worth keeping a closing window waiting for another writer.
+                if (m_busyWait)
+                    m_busyWait->setTimeout(std::chrono::milliseconds(100));
                 QSqlQuery q(c);
                 q.exec(closing); // only statistics: a failure loses nothing
             }

@@ -21,6 +21,9 @@ public:
     SqliteBusyWait(const SqliteBusyWait &) = delete;
     SqliteBusyWait &operator=(const SqliteBusyWait &) = delete;
 
+    // How long a statement waits for another writer from now on.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
+
     // Called before a write transaction begins and after it ends.
     void beforeWrite() const;
     void afterWrite();
