@@ -235,6 +235,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
@@ -250,8 +251,8 @@ int main(int argc, char **argv)
     db->scalar(u"SELECT COUNT(*) FROM "_s + table); // both sides start with the file in the cache
 
     const Timings grid = measureGrid(*db);
-    // Every row held as items takes minutes and gigabytes beyond a few hundred thousand rows.
-    const Timings naive = rows <= 200000 ? measureNaive(*db) : Timings{};
+    // Every row held as items takes minutes beyond a hundred thousand rows.
+    const Timings naive = rows <= 100000 ? measureNaive(*db) : Timings{};
     report("first rows shown", grid.firstRows, naive.firstRows);
     report("scroll to the end", grid.scrollEnd, naive.scrollEnd);
     report("sort by a column", grid.sort, naive.sort);
