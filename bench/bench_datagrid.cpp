@@ -1,21 +1,28 @@
 // How the paged DataGrid compares with loading every row into a QStandardItemModel, on one
 // SQLite result of 100,000 rows, measured side by side in the same run:
 //   first rows shown, scroll to the last row, sort by a column, footer sums.
+// Then the grid's own tools over the same result: sort by the key both ways, copy of the first
+// 100,000 and 200,000 rows selected, the whole result saved as CSV; on SQLite and, given the URL
+// of a PostgreSQL database to fill, on PostgreSQL too.
 //
 //   cmake -S . -B build -DZIVO_BENCH=ON && cmake --build build --target bench_datagrid
-//   build/bench/bench_datagrid [rows]
+//   build/bench/bench_datagrid [rows [postgresql-url]]
 
 #include "BenchSupport.h"
 #include "core/common/Home.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "database/Database.h"
+#include "database/DatabaseUrl.h"
 #include "database/SchemaDef.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QStandardItemModel>
@@ -155,6 +162,66 @@ Timings measureNaive(db::Database &db)
     return t;
 }
 
+// The grid's tools on a result already filled: each on a fresh grid, so no page is cached.
+void measureTools(db::Database &db, int rows, const QString &folder)
+{
+    const auto grid = [&](QWidget &window) {
+        window.resize(1000, 600);
+        ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
+        auto *g = new ui::DataGrid(&window);
+        g->resize(1000, 600);
+        g->setObjectName(u"grid"_s);
+        g->showQuery(db, {table, {}, {}, u"id"_s, columns()});
+        window.show();
+        paint(g->view());
+        return g;
+    };
+    QElapsedTimer timer;
+    {
+        QWidget window;
+        window.setObjectName(u"BenchWindow"_s);
+        ui::DataGrid *g = grid(window);
+        timer.start();
+        g->sortByTitle(0);
+        paint(g->view());
+        const double up = ms(timer);
+        timer.restart();
+        g->sortByTitle(0);
+        paint(g->view());
+        const double down = ms(timer);
+        std::printf("%-34s %10.1f ms   (descending %.1f ms, first row %s)\n", "sort by the key", up, down,
+                    qPrintable(g->source()->text(0, 0)));
+    }
+    for (int n : {100000, 200000}) {
+        if (n > rows)
+            continue;
+        QWidget window;
+        window.setObjectName(u"BenchWindow"_s);
+        ui::DataGrid *g = grid(window);
+        QAbstractItemModel *model = g->view()->model();
+        g->view()->selectionModel()->select(
+            QItemSelection(model->index(0, 0), model->index(n - 1, model->columnCount() - 1)),
+            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        timer.start();
+        g->copySelection();
+        const double t = ms(timer);
+        const QString text = QApplication::clipboard()->text();
+        std::printf("copy of %7d selected rows          %10.1f ms   (%lld lines)\n", n, t,
+                    qlonglong(text.count(u'\n') + 1));
+    }
+    {
+        QWidget window;
+        window.setObjectName(u"BenchWindow"_s);
+        ui::DataGrid *g = grid(window);
+        const QString path = folder + u"/bench.csv"_s;
+        timer.start();
+        const bool ok = g->exportTo(path, gridtools::ExportFormat::Csv, false);
+        const double t = ms(timer);
+        std::printf("CSV of all %7d rows               %10.1f ms   (%s, %lld bytes)\n", rows, t,
+                    ok ? "written" : "failed", qlonglong(QFileInfo(path).size()));
+    }
+}
+
 void report(const char *what, double grid, double naive)
 {
     std::printf("%-22s DataGrid %10.1f ms   naive %10.1f ms   naive/DataGrid %8.1fx\n", what, grid, naive,
@@ -168,6 +235,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure as soon as it is measured
     const int rows = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
 
     QTemporaryDir dir;
@@ -183,10 +251,29 @@ int main(int argc, char **argv)
     db->scalar(u"SELECT COUNT(*) FROM "_s + table); // both sides start with the file in the cache
 
     const Timings grid = measureGrid(*db);
-    const Timings naive = measureNaive(*db);
+    // Every row held as items takes minutes beyond a hundred thousand rows.
+    const Timings naive = rows <= 100000 ? measureNaive(*db) : Timings{};
     report("first rows shown", grid.firstRows, naive.firstRows);
     report("scroll to the end", grid.scrollEnd, naive.scrollEnd);
     report("sort by a column", grid.sort, naive.sort);
     report("footer sums", grid.sums, naive.sums);
+    measureTools(*db, rows, dir.path());
+
+    if (argc > 2) {
+        QString error;
+        const db::DatabaseUrl url = db::DatabaseUrl::parse(QString::fromLocal8Bit(argv[2]), &error);
+        if (!error.isEmpty()) {
+            std::printf("%s\n", qPrintable(error));
+            return 1;
+        }
+        auto pg = db::Database::open(url);
+        pg->exec(u"DROP TABLE IF EXISTS "_s + table);
+        timer.restart();
+        fill(*pg, rows);
+        pg->exec(u"ANALYZE "_s + table);
+        std::printf("filled %d rows in %.0f ms (PostgreSQL)\n", rows, ms(timer));
+        measureTools(*pg, rows, dir.path());
+        pg->exec(u"DROP TABLE "_s + table);
+    }
     return 0;
 }

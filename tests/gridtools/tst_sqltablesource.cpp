@@ -4,6 +4,7 @@
 #include "support/TestHome.h"
 
 #include <QSet>
+#include <QSqlQuery>
 #include <QTest>
 #include <algorithm>
 
@@ -324,6 +325,108 @@ private Q_SLOTS:
         }));
         QCOMPARE(streamed, rowTotal - 2);
         QCOMPARE(firstId, 2);
+    }
+
+    // Many selected rows are read in one query in the grid's order, not page by page, and come out
+    // as the grid shows them: sorted, without the rows taken out of the result.
+    void selectedRowsInOneRead_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("column");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/own order", e.constData()) << engine << -1;
+            QTest::addRow("%s/by qty", e.constData()) << engine << int(Qty);
+        }
+    }
+    void selectedRowsInOneRead()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, column);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        const auto prepare = [&](SqlTableSource &source) {
+            source.setPageSize(50);
+            if (column >= 0)
+                source.sort(column, Qt::DescendingOrder);
+            source.removeFromResult({7, 300, 1203});
+        };
+        SqlTableSource source(db, query());
+        prepare(source);
+        SqlTableSource shown(db, query());
+        prepare(shown);
+
+        QList<int> rows{6, 7, 8, 9, 299, 300, 301, 1000};
+        for (int r = 1190; r < 1260; ++r)
+            rows << r;
+        rows << source.totalRows() - 1;
+        QStringList expected;
+        for (int r : rows)
+            expected << shown.text(r, Id) + u'|' + shown.text(r, Name);
+
+        const int reads = source.pageReads();
+        QStringList got;
+        QVERIFY(source.forEachRow({Id, Name}, rows, [&](const QVariantList &, const QStringList &texts) {
+            got << texts.join(u'|');
+            return true;
+        }));
+        QCOMPARE(got, expected);
+        QCOMPARE(source.pageReads(), reads);
+
+        // A visitor that stops ends the reading.
+        int visits = 0;
+        QVERIFY(source.forEachRow({Id}, rows,
+                                  [&](const QVariantList &, const QStringList &) { return ++visits < 3; }));
+        QCOMPARE(visits, 3);
+    }
+
+    // A click on the title of the query's own key reads along the key's index, either way,
+    // without a sort in the database; on other columns nulls come first ascending, last
+    // descending, on both engines and whichever end of the result is read.
+    void sortByKeyReadsTheIndex_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/up", e.constData()) << engine << false;
+            QTest::addRow("%s/down", e.constData()) << engine << true;
+        }
+    }
+    void sortByKeyReadsTheIndex()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        db.exec(u"CREATE UNIQUE INDEX grid_source_t_id ON grid_source_t (id)"_s);
+        const bool sqlite = db.engine() == zivo::db::Engine::Sqlite;
+        if (!sqlite) // the table is small: only a missing index path may make the plan sort
+            db.exec(u"SET enable_sort = off"_s);
+        SqlTableSource source(db, query());
+        source.setPageSize(64);
+        const Qt::SortOrder order = descending ? Qt::DescendingOrder : Qt::AscendingOrder;
+        source.sort(Id, order);
+        QStringList plan;
+        QSqlQuery q = db.query((sqlite ? u"EXPLAIN QUERY PLAN "_s : u"EXPLAIN "_s) +
+                               u"SELECT id, name FROM grid_source_t"_s + source.orderSql());
+        while (q.next())
+            plan << q.value(sqlite ? 3 : 0).toString();
+        QVERIFY2(!plan.join(u'\n').contains(sqlite ? u"TEMP B-TREE"_s : u"Sort"_s),
+                 qPrintable(plan.join(u'\n')));
+        QCOMPARE(source.index(0, Id).data().toInt(), descending ? rowTotal : 1);
+        QCOMPARE(source.index(rowTotal - 1, Id).data().toInt(), descending ? 1 : rowTotal);
+
+        db.exec(u"UPDATE grid_source_t SET qty = NULL WHERE id IN (5, 1500)"_s);
+        source.refresh();
+        source.sort(Qty, order);
+        const int nullsAt = descending ? rowTotal - 2 : 0;
+        QCOMPARE(source.index(nullsAt, Id).data().toInt(), 5);
+        QCOMPARE(source.index(nullsAt + 1, Id).data().toInt(), 1500);
+        QVERIFY(source.index(descending ? nullsAt - 1 : 2, Qty).data(Qt::EditRole).isValid());
+        QVERIFY(!source.index(descending ? nullsAt - 1 : 2, Qty).data(Qt::EditRole).isNull());
     }
 };
 

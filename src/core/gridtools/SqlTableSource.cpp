@@ -115,6 +115,14 @@ bool parseOrder(const QString &order, QList<OrderTerm> *terms)
     return true;
 }
 
+// Whether the engine, unless told otherwise, orders nulls before every value ascending and after
+// them descending: SQLite does, PostgreSQL the other way round. An order written without a NULLS
+// clause is the one the engine's indexes hold, so it can be read along an index unsorted.
+bool nullsSortFirst(db::Engine engine)
+{
+    return engine == db::Engine::Sqlite;
+}
+
 QString termText(const OrderTerm &term, bool reversed)
 {
     const bool descending = term.descending != reversed;
@@ -129,19 +137,36 @@ QString termText(const OrderTerm &term, bool reversed)
 
 QString SqlTableSource::orderClause(bool reversed) const
 {
+    QList<OrderTerm> own;
+    const bool ownParsed = parseOrder(m_query.orderBy, &own);
     QStringList keys;
+    QString clicked;
     if (m_sortColumn >= 0 && m_sortColumn < m_query.columns.size()) {
-        // Empty values first in ascending order, as in the grids held in memory.
-        const OrderTerm term{m_query.columns.at(m_sortColumn).sqlReference(),
-                             m_sortOrder == Qt::DescendingOrder,
-                             m_sortOrder == Qt::DescendingOrder ? u"NULLS LAST"_s : u"NULLS FIRST"_s};
-        keys << termText(term, reversed);
+        clicked = m_query.columns.at(m_sortColumn).sqlReference();
+        const bool descending = m_sortOrder == Qt::DescendingOrder;
+        if (ownParsed && !own.isEmpty() &&
+            own.first().expression.compare(clicked, Qt::CaseInsensitive) == 0) {
+            // The title of the query's own first key: its own order or that order backwards, which
+            // the key's index serves either way without sorting.
+            const bool backwards = reversed != (descending != own.first().descending);
+            for (const OrderTerm &t : own)
+                keys << termText(t, backwards);
+            return u" ORDER BY "_s + keys.join(u", "_s);
+        }
+        // Empty values first in ascending order, as in the grids held in memory. The clause is
+        // written only where the engine would place them otherwise, so an index on the column
+        // can still be read in order.
+        const QString nulls = nullsSortFirst(m_db.engine()) ? QString()
+                              : descending                  ? u"NULLS LAST"_s
+                                                            : u"NULLS FIRST"_s;
+        keys << termText(OrderTerm{clicked, descending, nulls}, reversed);
     }
     if (!m_query.orderBy.trimmed().isEmpty()) {
-        QList<OrderTerm> terms;
-        if (parseOrder(m_query.orderBy, &terms)) {
-            for (const OrderTerm &t : terms)
-                keys << termText(t, reversed);
+        if (ownParsed) {
+            // The query's own order breaks ties; a term already ordered by adds nothing.
+            for (const OrderTerm &t : own)
+                if (t.expression.compare(clicked, Qt::CaseInsensitive) != 0)
+                    keys << termText(t, reversed);
         } else if (reversed) {
             return {};
         } else {
@@ -534,27 +559,65 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return visit(values, texts);
     };
 
-    if (!rows.isEmpty()) {
-        for (int r : rows) {
-            const QVariantList *row = rowAt(r);
-            if (!row)
-                return false;
-            if (!hand(*row))
-                break;
-        }
-        return true;
-    }
-
-    // The whole result in one pass over a forward-only query, without filling the page cache.
+    const int n = int(m_query.columns.size());
     QStringList items;
     for (const GridColumn &c : m_query.columns)
         items << c.selectItem();
     const Statement where = whereClause();
+
+    if (!rows.isEmpty()) {
+        const bool ascending = std::is_sorted(rows.begin(), rows.end()) &&
+                               std::adjacent_find(rows.begin(), rows.end()) == rows.end();
+        const int first = rows.first();
+        const int last = rows.last();
+        if (!ascending || first < 0 || last >= totalRows() || last - first < m_pageSize) {
+            // A few rows, or rows in an order of their own: from the pages the grid holds.
+            for (int r : rows) {
+                const QVariantList *row = rowAt(r);
+                if (!row)
+                    return false;
+                if (!hand(*row))
+                    break;
+            }
+            return true;
+        }
+        // Many rows: one forward query from the first of them to the last, in the grid's order,
+        // handing on the chosen ones. Reading them page by page would skip the rows before each
+        // page again, which grows with the square of the selection.
+        const int from = rowPosition(first);
+        const int to = rowPosition(last);
+        int next = 0; // index in rows of the next row to hand on
+        try {
+            QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
+                                         where.sql + orderClause() + u" LIMIT ? OFFSET ?"_s,
+                                     where.values + QVariantList{to - from + 1, from});
+            int position = from;
+            int shown = first;
+            QVariantList row(n);
+            while (next < rows.size() && q.next()) {
+                if (m_removed.contains(position++))
+                    continue;
+                if (shown++ != rows.at(next))
+                    continue;
+                ++next;
+                for (int c = 0; c < n; ++c)
+                    row[c] = q.value(c);
+                if (!hand(row))
+                    return true;
+            }
+        } catch (const db::DbError &e) {
+            m_error = e.message();
+            return false;
+        }
+        // Fewer rows than counted: the data changed under the grid.
+        return next == rows.size();
+    }
+
+    // The whole result in one pass over a forward-only query, without filling the page cache.
     try {
         QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                                      orderClause(),
                                  where.values);
-        const int n = int(m_query.columns.size());
         int position = 0;
         QVariantList row(n);
         while (q.next()) {

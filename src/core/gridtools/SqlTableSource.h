@@ -50,9 +50,13 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     bool canFetchMore(const QModelIndex &parent) const override;
     void fetchMore(const QModelIndex &parent) override;
-    // ORDER BY the column (nulls first when ascending); the rows are read again.
+    // ORDER BY the column (nulls first when ascending), ties in the query's own order; the rows
+    // are read again. The first column of the query's own order sorts as that order or its
+    // reverse, so the key's index serves it (a key holds no nulls to place).
     void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
     int sortColumn() const { return m_sortColumn; }
+    // " ORDER BY …" as the rows are read now; empty when they have no order.
+    QString orderSql() const { return orderClause(); }
 
     // GridSource
     QAbstractItemModel *model() override { return this; }
