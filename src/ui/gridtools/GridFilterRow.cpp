@@ -180,33 +180,17 @@ void GridFilterRow::place()
     const QRect viewport = m_view->viewport()->geometry();
     setGeometry(viewport.left(), viewport.top() - height, viewport.width(), height);
 
-    const int frozenRight = frozenColumnsWidth(header, m_frozen);
     QList<bool> placed(m_boxes.size(), false);
-    int frozenX = 0;
-    int shown = 0;
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (header->isSectionHidden(logical) || logical >= m_boxes.size())
+    for (const ColumnCell &c : shownColumnCells(header, m_frozen)) {
+        if (c.logical >= m_boxes.size())
             continue;
-        const int width = header->sectionSize(logical);
-        const bool frozen = shown < m_frozen;
-        int x;
-        if (frozen) {
-            x = frozenX;
-            frozenX += width;
-        } else {
-            x = header->sectionViewportPosition(logical);
-        }
-        ++shown;
-        QRect cell(x, 0, width, height);
-        if (!frozen && cell.left() < frozenRight)
-            cell.setLeft(frozenRight); // partly scrolled under the frozen columns
-        if (cell.width() <= 0 || cell.left() >= this->width() || cell.right() < 0)
+        const QRect cell(c.visibleLeft, 0, c.visibleWidth(), height);
+        if (cell.left() >= this->width() || cell.right() < 0)
             continue;
-        QComboBox *box = m_boxes.at(logical);
+        QComboBox *box = m_boxes.at(c.logical);
         box->setGeometry(cell);
         box->show();
-        placed[logical] = true;
+        placed[c.logical] = true;
     }
     for (int i = 0; i < m_boxes.size(); ++i)
         if (!placed.at(i))

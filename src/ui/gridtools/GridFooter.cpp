@@ -52,39 +52,21 @@ void GridFooter::paintEvent(QPaintEvent *)
     // The cells start where the view's viewport starts.
     QWidget *common = parentWidget() ? parentWidget() : this;
     const int left = m_view->viewport()->mapTo(common, QPoint(0, 0)).x() - (common == this ? 0 : x());
-    const int frozenRight = frozenColumnsWidth(header, m_frozen);
     p.setPen(palette().color(QPalette::Mid));
-    int frozenX = 0;
-    int shown = 0;
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (header->isSectionHidden(logical))
-            continue;
-        const int width = header->sectionSize(logical);
-        int x;
-        const bool frozen = shown < m_frozen;
-        if (frozen) {
-            x = frozenX;
-            frozenX += width;
-        } else {
-            x = header->sectionViewportPosition(logical);
-        }
-        ++shown;
-        if (!frozen && x + width <= frozenRight)
-            continue; // scrolled under the frozen columns
-        QRect cell(left + x, 0, width, height() - 1);
-        if (!frozen && x < frozenRight)
-            cell.setLeft(left + frozenRight);
+    for (const ColumnCell &c : shownColumnCells(header, m_frozen)) {
+        const int x = c.x;
+        const int width = c.width;
+        const QRect cell(left + c.visibleLeft, 0, c.visibleWidth(), height() - 1);
         if (cell.right() < 0 || cell.left() > width + this->width())
             continue;
         p.save();
         p.setClipRect(cell);
         p.drawRect(QRect(left + x, 0, width - 1, height() - 1));
         p.setPen(palette().color(QPalette::ButtonText));
-        const QString text = m_texts.value(logical);
+        const QString text = m_texts.value(c.logical);
         if (!text.isEmpty())
             p.drawText(QRect(left + x + 3, 0, width - 6, height()),
-                       Qt::AlignVCenter | (m_right.value(logical) ? Qt::AlignRight : Qt::AlignLeft), text);
+                       Qt::AlignVCenter | (m_right.value(c.logical) ? Qt::AlignRight : Qt::AlignLeft), text);
         p.restore();
     }
 }
