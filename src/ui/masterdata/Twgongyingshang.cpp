@@ -9,8 +9,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
 #include "core/database/Tfm_data.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "core/masterdata/SearchFilter.h"
 #include "core/outside/ReportSettings.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
@@ -150,7 +150,7 @@ void Twgongyingshang::search()
         return;
     }
     // A text too long to search for is said so and kept for the user to shorten.
-    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+    if (const QString refusal = gridtools::FilterCondition::textRefusal(m_text->text()); !refusal.isEmpty()) {
         Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
         return;
     }
