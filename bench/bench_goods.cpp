@@ -15,7 +15,7 @@
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/GoodsBrowser.h"
-#include "ui/masterdata/Twlmain.h"
+#include "ui/masterdata/GoodsCatalogueWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -87,7 +87,7 @@ Timings measureCatalogue(db::Database &db)
     Timings t;
     QElapsedTimer timer;
     timer.start();
-    ui::Twlmain window(db);
+    ui::GoodsCatalogueWindow window(db);
     ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
     window.resize(1200, 700);
     window.show();

@@ -4,11 +4,11 @@
 #include "core/common/Home.h"
 #include "core/common/HomeDatabase.h"
 #include "core/common/Prompter.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "ui/app/FunctionRegistry.h"
-#include "ui/app/TFmLoginImage.h"
-#include "ui/app/TWFMlogin.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/LoginDialog.h"
+#include "ui/app/MainWindow.h"
+#include "ui/app/SplashWindow.h"
 #include "ui/common/WaitPopup.h"
 
 #include <QApplication>
@@ -30,7 +30,7 @@ struct WaitPopupSession {
 int runDesktop(const Home &home)
 {
     const WaitPopupSession waitPopup;
-    QPointer<ui::TFmLoginImage> splash = new ui::TFmLoginImage(home.imagesDir());
+    QPointer<ui::SplashWindow> splash = new ui::SplashWindow(home.imagesDir());
     splash->show();
     splash->repaint();
     QApplication::processEvents();
@@ -44,18 +44,18 @@ int runDesktop(const Home &home)
         Prompter::instance().message(u"提示"_s, u"服务器正忙！请稍候再登陆。谢谢合作！"_s);
         return 1;
     }
-    Tfm_data &data = Tfm_data::instance();
+    DataModule &data = DataModule::instance();
     data.attach(std::move(database));
 
     int code = 1;
     {
         LoginService service(data.database(), data.appServer(), home);
-        ui::TWFMlogin login(service, home.imagesDir());
+        ui::LoginDialog login(service, home.imagesDir());
         if (login.prepare() && login.exec() == QDialog::Accepted) {
             // Registers every window and every named look-up before the first one is asked for.
-            ui::FunctionRegistry::windowClasses();
-            ui::TWFmmain main(home.databaseUrl().isSqlite() ? home.databaseUrl().path
-                                                            : home.databaseUrl().toString());
+            ui::FunctionRegistry::windowNames();
+            ui::MainWindow main(home.databaseUrl().isSqlite() ? home.databaseUrl().path
+                                                              : home.databaseUrl().toString());
             main.showMaximized();
             code = QApplication::exec();
         }

@@ -1,9 +1,9 @@
 #include "core/common/LoginContext.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
 #include "ui/app/FunctionRegistry.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 #include "ui/common/ProgramWindow.h"
 
 #include <QAction>
@@ -44,13 +44,13 @@ class Session
 public:
     explicit Session(const QString &engine) : home(engine)
     {
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         LoginContext context;
         context.userCode = u"QZ508"_s;
         context.userName = u"sysop"_s;
         context.companyName = u"东莞示范五金厂"_s;
         LoginContext::set(context);
-        window = std::make_unique<ui::TWFmmain>(u"ZiVoMD.db"_s);
+        window = std::make_unique<ui::MainWindow>(u"ZiVoMD.db"_s);
         window->resize(1000, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -65,17 +65,17 @@ public:
             else
                 ui::FunctionRegistry::remove(it.key());
         }
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
         LoginContext::set({});
     }
 
-    // Registers a test window under a real window class; it records how it was made.
-    void add(const QString &windowClass, Made &made, Shape shape = Shape::Child, const QString &title = {})
+    // Registers a test window under a real window; it records how it was made.
+    void add(const QString &windowName, Made &made, Shape shape = Shape::Child, const QString &title = {})
     {
-        keep(windowClass);
-        ui::FunctionRegistry::add(windowClass, [&made, shape, title](QWidget *parent) -> QWidget * {
+        keep(windowName);
+        ui::FunctionRegistry::add(windowName, [&made, shape, title](QWidget *parent) -> QWidget * {
             ++made.count;
-            ui::TWFmmain *main = ui::TWFmmain::instance();
+            ui::MainWindow *main = ui::MainWindow::instance();
             made.hint = main->statusPanel(3)->text();
             made.waitCursor =
                 QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
@@ -94,10 +94,10 @@ public:
         });
     }
     // Takes the program's own window of that class out for this session.
-    void withdraw(const QString &windowClass)
+    void withdraw(const QString &windowName)
     {
-        keep(windowClass);
-        ui::FunctionRegistry::remove(windowClass);
+        keep(windowName);
+        ui::FunctionRegistry::remove(windowName);
     }
     void setView(const QString &code, const QString &flag)
     {
@@ -107,14 +107,14 @@ public:
 
     test::TestHome home;
     test::ScriptedPrompter prompter;
-    std::unique_ptr<ui::TWFmmain> window;
+    std::unique_ptr<ui::MainWindow> window;
     QHash<QString, ui::FunctionRegistry::Factory> replaced; // restored at the end
 
 private:
-    void keep(const QString &windowClass)
+    void keep(const QString &windowName)
     {
-        if (!replaced.contains(windowClass))
-            replaced.insert(windowClass, ui::FunctionRegistry::factory(windowClass));
+        if (!replaced.contains(windowName))
+            replaced.insert(windowName, ui::FunctionRegistry::factory(windowName));
     }
 };
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("pressed"); // a menu entry, or a tool-bar button
-        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("windowName");
         QTest::addColumn<QString>("code");
         for (const QString &engine : test::testEngines()) {
             const auto row = [&](const char *name) -> QTestData & {
@@ -252,13 +252,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         QFETCH(QString, pressed);
-        QFETCH(QString, windowClass);
+        QFETCH(QString, windowName);
         QFETCH(QString, code);
         Session s(engine);
         s.withdraw(u"Twdj_lld"_s); // the inert entry's window
         Made made;
-        if (!windowClass.isEmpty())
-            s.add(windowClass, made, pressed == u"ZiVoB03"_s ? Shape::Dialog : Shape::Child);
+        if (!windowName.isEmpty())
+            s.add(windowName, made, pressed == u"ZiVoB03"_s ? Shape::Dialog : Shape::Child);
         s.setView(code, u"N"_s);
 
         if (auto *button = s.window->findChild<QToolButton *>(pressed))
@@ -303,7 +303,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("windowName");
         QTest::addColumn<bool>("opens");
         for (const QString &engine : test::testEngines()) {
             QTest::newRow(qPrintable(engine + u" production order view, no code"_s))
@@ -318,7 +318,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         QFETCH(QString, entry);
-        QFETCH(QString, windowClass);
+        QFETCH(QString, windowName);
         QFETCH(bool, opens);
         Session s(engine);
         LoginContext clerk = LoginContext::current();
@@ -326,10 +326,10 @@ private Q_SLOTS:
         clerk.userName = u"仓管员"_s;
         LoginContext::set(clerk);
         Made made;
-        s.add(windowClass, made);
+        s.add(windowName, made);
         s.window->press(entry); // hidden entries open when pressed
         QCOMPARE(made.count, opens ? 1 : 0);
-        QCOMPARE(bool(s.window->functionWindow(windowClass)), opens);
+        QCOMPARE(bool(s.window->functionWindow(windowName)), opens);
         QCOMPARE(s.prompter.texts(), opens ? QStringList() : QStringList{refusal});
     }
 
@@ -398,7 +398,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("entry");
-        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("windowName");
         QTest::addColumn<bool>("sized");
         for (const QString &engine : test::testEngines()) {
             QTest::newRow(qPrintable(engine + u" stock query"_s))
@@ -411,13 +411,13 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         QFETCH(QString, entry);
-        QFETCH(QString, windowClass);
+        QFETCH(QString, windowName);
         QFETCH(bool, sized);
         Session s(engine);
         Made made;
-        s.add(windowClass, made);
+        s.add(windowName, made);
         s.window->press(entry);
-        QMdiSubWindow *frame = frameOf(s.window->functionWindow(windowClass));
+        QMdiSubWindow *frame = frameOf(s.window->functionWindow(windowName));
         QVERIFY(frame);
         const int clientHeight = s.window->height() - s.window->menuBar()->height();
         const QRect placed(0, 0, s.window->width() - 2, clientHeight - 51);

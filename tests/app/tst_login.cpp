@@ -5,7 +5,7 @@
 #include "core/outside/AppServer.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
-#include "ui/app/TWFMlogin.h"
+#include "ui/app/LoginDialog.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -171,7 +171,7 @@ private Q_SLOTS:
         test::ScriptedPrompter prompter;
         outside::AppServer server(home.db());
         app::LoginService service(home.db(), server, home.home());
-        ui::TWFMlogin dialog(service, home.home().imagesDir());
+        ui::LoginDialog dialog(service, home.home().imagesDir());
         QVERIFY(dialog.prepare());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         test::ScriptedPrompter prompter;
         outside::AppServer server(home.db());
         app::LoginService service(home.db(), server, home.home());
-        ui::TWFMlogin dialog(service, home.home().imagesDir());
+        ui::LoginDialog dialog(service, home.home().imagesDir());
         QVERIFY(dialog.prepare());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));

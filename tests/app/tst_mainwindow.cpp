@@ -1,13 +1,13 @@
 #include "core/common/Home.h"
 #include "core/common/LoginContext.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "database/FunctionList.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
 #include "ui/app/ControlCentreHook.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/MainMenu.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -51,7 +51,7 @@ public:
     bool navigation = true;
 };
 
-QMdiSubWindow *addChild(ui::TWFmmain &window, const QString &title)
+QMdiSubWindow *addChild(ui::MainWindow &window, const QString &title)
 {
     QWidget *child = window.openChild([title] {
         auto *w = new QWidget;
@@ -61,7 +61,7 @@ QMdiSubWindow *addChild(ui::TWFmmain &window, const QString &title)
     return qobject_cast<QMdiSubWindow *>(child->parentWidget());
 }
 
-void showWindow(ui::TWFmmain &window)
+void showWindow(ui::MainWindow &window)
 {
     window.resize(1000, 700);
     window.show();
@@ -82,7 +82,7 @@ private Q_SLOTS:
         context.userName = u"sysop"_s;
         context.companyName = u"东莞示范五金厂"_s;
         LoginContext::set(context);
-        ui::TWFmmain window(u"/home/zivo/data/ZiVoMD.db"_s);
+        ui::MainWindow window(u"/home/zivo/data/ZiVoMD.db"_s);
         QCOMPARE(window.windowTitle(), u"东莞示范五金厂"_s);
         QCOMPARE(window.statusPanel(0)->text(), u" 用户："_s);
         QCOMPARE(window.statusPanel(1)->text(), u"sysop(QZ508)"_s);
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QFETCH(bool, fromMenu);
         test::ScriptedPrompter prompter;
         prompter.answers.enqueue(yes ? PromptAnswer::Yes : PromptAnswer::No);
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         showWindow(window);
         if (fromMenu)
             window.entryAction(u"ZiVoA15"_s)->trigger();
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(bool, enabled);
         QFETCH(bool, isMenu);
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         QAction *action = window.findChild<QAction *>(name);
         QVERIFY(action);
         QCOMPARE(window.entryAction(name), action);
@@ -168,7 +168,7 @@ private Q_SLOTS:
 
     void menuBarHoldsEveryEntry()
     {
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         QSet<QString> named;
         for (const QAction *action : window.menuBar()->findChildren<QAction *>()) {
             if (!action->objectName().isEmpty())
@@ -249,10 +249,10 @@ private Q_SLOTS:
             if (entry.opensWindow())
                 opened.insert(entry.target);
         }
-        const QStringList registered = ui::FunctionRegistry::windowClasses();
+        const QStringList registered = ui::FunctionRegistry::windowNames();
         QVERIFY(registered.contains(u"Tw_soft_i"_s));
-        for (const QString &windowClass : registered)
-            QVERIFY2(opened.contains(windowClass), qPrintable(windowClass));
+        for (const QString &windowName : registered)
+            QVERIFY2(opened.contains(windowName), qPrintable(windowName));
     }
 
     void toolBar_data()
@@ -270,7 +270,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, hint);
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         auto *bar = window.findChild<QToolBar *>(u"ToolBarMain"_s);
         QVERIFY(bar);
         auto *tool = bar->findChild<QToolButton *>(button);
@@ -284,7 +284,7 @@ private Q_SLOTS:
 
     void controlCentreButtons()
     {
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         showWindow(window);
         auto *navigation = window.findChild<QToolButton *>(u"ToolButton2"_s);
         auto *showCentre = window.findChild<QToolButton *>(u"SpeedButton1"_s);
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     void windowMenuListsOpenWindows()
     {
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         showWindow(window);
         addChild(window, u"进货单明细表(ID.7000)"_s);
         QMdiSubWindow *second = addChild(window, u"库存查询表(ID.7800)"_s);
@@ -353,7 +353,7 @@ private Q_SLOTS:
     void windowArrangement()
     {
         QFETCH(QString, entry);
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         showWindow(window);
         const QList<QMdiSubWindow *> children = {addChild(window, u"甲"_s), addChild(window, u"乙"_s),
                                                  addChild(window, u"丙"_s)};
@@ -375,7 +375,7 @@ private Q_SLOTS:
 
     void arrangeIconsLinesUpMinimisedWindows()
     {
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         showWindow(window);
         QList<QMdiSubWindow *> children = {addChild(window, u"甲"_s), addChild(window, u"乙"_s)};
         QMdiSubWindow *open = addChild(window, u"丙"_s);
@@ -409,7 +409,7 @@ private Q_SLOTS:
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(u"https"_s, &recorder, "open");
         QDesktopServices::setUrlHandler(u"http"_s, &recorder, "open");
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         if (auto *button = window.findChild<QToolButton *>(pressed))
             button->click();
         else
@@ -456,7 +456,7 @@ private Q_SLOTS:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8());
         test::ScriptedPrompter prompter;
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         window.entryAction(entry)->trigger();
         qputenv("PATH", path);
         if (missing.isEmpty()) {
@@ -484,7 +484,7 @@ private Q_SLOTS:
         if (!pictureThere)
             QVERIFY(QFile::remove(home.home().imagesDir() + u"/soft_info1.bmp"_s));
         test::ScriptedPrompter prompter;
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         QString caption;
         QStringList texts;
         bool picture = false;
@@ -532,11 +532,11 @@ private Q_SLOTS:
         test::TestHome home(engine);
         home.db();
         if (open)
-            Tfm_data::instance().attach(home.openAnother());
+            DataModule::instance().attach(home.openAnother());
         test::ScriptedPrompter prompter;
-        ui::TWFmmain window(QString{});
+        ui::MainWindow window(QString{});
         window.entryAction(u"ZiVoA16"_s)->trigger();
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
         if (open) {
             QCOMPARE(prompter.texts(), QStringList{u"数据库压缩与修复成功!"_s});
             QCOMPARE(prompter.messages.first().icon, PromptIcon::None);

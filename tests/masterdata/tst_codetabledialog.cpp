@@ -1,6 +1,6 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/masterdata/CodeTables.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestHome.h"
@@ -8,8 +8,8 @@
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/CodeTableDialog.h"
 #include "ui/masterdata/CodeTableWindows.h"
-#include "ui/masterdata/Tw_main_czy.h"
-#include "ui/masterdata/Twgs.h"
+#include "ui/masterdata/CompanyProfileWindow.h"
+#include "ui/masterdata/OperatorPicker.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,7 +54,7 @@ class Session
 public:
     explicit Session(const QString &engine) : home(engine)
     {
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         LoginContext context;
         context.userCode = u"QZ508"_s;
         context.userName = u"sysop"_s;
@@ -63,7 +63,7 @@ public:
     }
     ~Session()
     {
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
         LoginContext::set({});
     }
     db::Database &db() { return home.db(); }
@@ -238,7 +238,7 @@ private Q_SLOTS:
     void menuOpensTheWindowWithItsCaption_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<QString>("windowClass");
+        QTest::addColumn<QString>("windowName");
         QTest::addColumn<QString>("caption");
         for (const QString &engine : test::testEngines()) {
             const auto row = [&](const char *name) -> QTestData & {
@@ -252,10 +252,10 @@ private Q_SLOTS:
     void menuOpensTheWindowWithItsCaption()
     {
         QFETCH(QString, engine);
-        QFETCH(QString, windowClass);
+        QFETCH(QString, windowName);
         QFETCH(QString, caption);
         Session s(engine);
-        std::unique_ptr<QWidget> window(ui::FunctionRegistry::factory(windowClass)(nullptr));
+        std::unique_ptr<QWidget> window(ui::FunctionRegistry::factory(windowName)(nullptr));
         QVERIFY(qobject_cast<QDialog *>(window.get()));
         QCOMPARE(window->windowTitle(), caption);
         if (button(window.get(), u"chooseButton"_s))
@@ -763,7 +763,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         s.db().exec(u"UPDATE wwl_comp SET comp = ?, lxr = ?"_s, {u"东莞示范五金厂"_s, u"王经理"_s});
-        ui::Twgs form;
+        ui::CompanyProfileWindow form;
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -793,7 +793,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         const QStringList before = s.column(u"SELECT comp FROM wwl_comp"_s);
-        ui::Twgs form;
+        ui::CompanyProfileWindow form;
         form.show();
         form.editor(u"comp"_s)->setText(u"不保存的名称"_s);
         click(&form, u"cancelButton"_s);
@@ -826,7 +826,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         Session s(engine);
         s.setRight(u"2007"_s, flag, value);
-        ui::Twgs form;
+        ui::CompanyProfileWindow form;
         QCOMPARE(form.okButton()->isEnabled(), enabled);
         form.editor(u"comp"_s)->setText(u"改过的名称"_s);
         form.saveAndClose();
@@ -844,7 +844,7 @@ private Q_SLOTS:
                     {u"C002"_s, u"仓管员"_s, u"仓库部"_s, u"N"_s});
         int rows = -1;
         whenModal([&](QDialog *dialog) {
-            auto *picker = static_cast<ui::Tw_main_czy *>(dialog);
+            auto *picker = static_cast<ui::OperatorPicker *>(dialog);
             QCOMPARE(picker->windowTitle(), u"操作员查询"_s);
             QTableView *view = picker->grid()->view();
             rows = view->model()->rowCount();

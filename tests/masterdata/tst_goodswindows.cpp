@@ -3,7 +3,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Rights.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/GoodsApproval.h"
 #include "core/masterdata/GoodsPick.h"
@@ -13,20 +13,20 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 #include "ui/common/NamedLookup.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/gridtools/GridFilterDialog.h"
 #include "ui/gridtools/GridSettingsDialog.h"
 #include "ui/masterdata/GoodsBrowser.h"
+#include "ui/masterdata/GoodsCatalogueWindow.h"
+#include "ui/masterdata/GoodsCategoriesWindow.h"
 #include "ui/masterdata/GoodsForm.h"
+#include "ui/masterdata/GoodsPicker.h"
 #include "ui/masterdata/GoodsWindows.h"
-#include "ui/masterdata/Tw_main_tdp.h"
-#include "ui/masterdata/Twaddzizu1.h"
-#include "ui/masterdata/Twgongyingshang.h"
-#include "ui/masterdata/Twlmain.h"
-#include "ui/masterdata/Twlmain1.h"
+#include "ui/masterdata/PartnerListWindow.h"
+#include "ui/masterdata/SubstitutePicker.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,8 +56,8 @@ using zivo::test::grant;
 using zivo::test::logInAs;
 using zivo::test::ScriptedPrompter;
 using zivo::test::TestHome;
+using zivo::ui::GoodsCatalogueWindow;
 using zivo::ui::GoodsForm;
-using zivo::ui::Twlmain;
 
 namespace {
 
@@ -142,8 +142,8 @@ public:
 struct MainSession {
     explicit MainSession(TestHome &home)
     {
-        Tfm_data::instance().attach(home.openAnother());
-        window = std::make_unique<ui::TWFmmain>(u"ZiVoMD.db"_s);
+        DataModule::instance().attach(home.openAnother());
+        window = std::make_unique<ui::MainWindow>(u"ZiVoMD.db"_s);
         window->resize(1200, 800);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -152,17 +152,17 @@ struct MainSession {
     ~MainSession()
     {
         window.reset();
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
     }
 
-    // Chooses a menu entry and returns the child window it opened for that window class.
-    template <class Window> Window *open(const QString &entry, const QString &windowClass)
+    // Chooses a menu entry and returns the child window it opened for that window.
+    template <class Window> Window *open(const QString &entry, const QString &windowName)
     {
         window->press(entry);
-        return qobject_cast<Window *>(window->functionWindow(windowClass));
+        return qobject_cast<Window *>(window->functionWindow(windowName));
     }
 
-    std::unique_ptr<ui::TWFmmain> window;
+    std::unique_ptr<ui::MainWindow> window;
 };
 
 // A document window as the picker sees it: takes every goods item but consumables.
@@ -220,7 +220,7 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
         masterdata::GoodsApproval::setSwitchedOn(approvalOn);
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         QCOMPARE(window.windowTitle(), u"货品资料管理(ID.2000)"_s);
         QCOMPARE(child<QPushButton>(&window, u"btnAdd"_s)->isEnabled(), enabled && !approvalOn);
         QCOMPARE(child<QPushButton>(&window, u"btnEdit"_s)->isEnabled(), enabled);
@@ -240,7 +240,7 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
         ScriptedPrompter prompter;
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
 
@@ -253,7 +253,7 @@ private Q_SLOTS:
             QCOMPARE(prompter.texts(), QStringList{u"请填写货品名称,谢谢"_s});
             child<QLineEdit>(form, u"mcxh"_s)->setText(u"六角螺丝"_s);
             QTest::keyClicks(child<QLineEdit>(form, u"gg"_s), u"M3"_s);
-            QTest::mouseClick(child<QPushButton>(form, u"btnCopySpec"_s), Qt::LeftButton);
+            QTest::mouseClick(child<QPushButton>(form, u"btnCopySize"_s), Qt::LeftButton);
             QCOMPARE(child<QLineEdit>(form, u"gg"_s)->text(), u"六角螺丝\\M3"_s);
             auto *ck = child<QComboBox>(form, u"ck"_s);
             ck->setCurrentIndex(ck->findText(u"原料仓"_s));
@@ -299,7 +299,7 @@ private Q_SLOTS:
             t.commit();
         }
         ScriptedPrompter prompter;
-        Twlmain window(db);
+        GoodsCatalogueWindow window(db);
         window.show();
         ui::GoodsBrowser *browser = window.browser();
         QCOMPARE(browser->grid()->source()->totalRows(), 50);
@@ -356,7 +356,7 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"六角螺丝"_s);
         insertGoods(db, u"HP0800002"_s, u"平垫片"_s);
         insertGoods(db, u"HP0800003"_s, u"整机A"_s, u"U01"_s, u"成品仓"_s, u"整机"_s);
-        Twlmain window(db);
+        GoodsCatalogueWindow window(db);
         window.show();
         ui::DataGrid *grid = window.browser()->grid();
         QStringList captions;
@@ -411,7 +411,7 @@ private Q_SLOTS:
         grant(home.db(), u"U02"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         window.show();
         window.browser()->grid()->setCurrentRow(0);
 
@@ -456,7 +456,7 @@ private Q_SLOTS:
         grant(home.db(), user, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         window.browser()->grid()->setCurrentRow(0);
         QTest::mouseClick(child<QPushButton>(&window, u"btnDelete"_s), Qt::LeftButton);
         QCOMPARE(prompter.texts().first(),
@@ -481,7 +481,7 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800003"_s, u"手套"_s, u"U01"_s, u"易耗品仓"_s, u"手套"_s, u"物料"_s);
         RecordingSink sink;
         ScriptedPrompter prompter;
-        ui::Twlmain1 picker(db, &sink);
+        ui::GoodsPicker picker(db, &sink);
         // Marking several rows goes with the export right of the window that opens the picker.
         ui::ProgramWindow::holdRights(&picker, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         picker.show();
@@ -528,11 +528,11 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         std::unique_ptr<QWidget> shown;
         if (window == u"catalogue"_s)
-            shown = std::make_unique<Twlmain>(db);
+            shown = std::make_unique<GoodsCatalogueWindow>(db);
         else if (window == u"picker"_s)
-            shown = std::make_unique<ui::Twlmain1>(db, &sink);
+            shown = std::make_unique<ui::GoodsPicker>(db, &sink);
         else
-            shown = std::make_unique<ui::Tw_main_tdp>(db);
+            shown = std::make_unique<ui::SubstitutePicker>(db);
         shown->show();
         QVERIFY(prompter.messages.isEmpty());
 
@@ -569,7 +569,7 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
         insertGoods(db, u"HP0800002"_s, u"螺母"_s);
         ScriptedPrompter prompter;
-        Twlmain window(db);
+        GoodsCatalogueWindow window(db);
         window.show();
         ui::GoodsBrowser *browser = window.browser();
         const QString typed(201, u'螺');
@@ -650,13 +650,13 @@ private Q_SLOTS:
         home.home().setServerValue(u"Print"_s, u"PdfFile"_s, pdf);
         ScriptedPrompter prompter;
 
-        Twlmain refused(home.db());
+        GoodsCatalogueWindow refused(home.db());
         ui::ProgramWindow::holdRights(&refused, {u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         QTest::mouseClick(child<QPushButton>(&refused, u"btnPrint"_s), Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::printRefusal)});
 
         prompter.clear();
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         window.printMenu()->findChild<QAction *>(u"actDirectPrint"_s)->trigger();
@@ -677,7 +677,7 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         const QString path = home.path(u"货品"_s);
         prompter.fileNames << path;
-        Twlmain window(home.db());
+        GoodsCatalogueWindow window(home.db());
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         QTest::mouseClick(child<QPushButton>(&window, u"btnExport"_s), Qt::LeftButton);
@@ -707,7 +707,7 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         ScriptedPrompter prompter;
-        ui::Twaddzizu1 dialog(home.db());
+        ui::GoodsCategoriesWindow dialog(home.db());
         dialog.show();
         QTest::mouseClick(child<QPushButton>(&dialog, u"btnAdd"_s), Qt::LeftButton);
         child<QLineEdit>(&dialog, u"leibie"_s)->setText(u"垫片"_s);
@@ -756,7 +756,7 @@ private Q_SLOTS:
         db.exec(u"UPDATE wwl_user1 SET SHP = 'Y' WHERE bm = 'U01'"_s);
         masterdata::GoodsApproval::setSwitchedOn(switchedOn);
         ScriptedPrompter prompter;
-        Twlmain window(db, Twlmain::Mode::Approval);
+        GoodsCatalogueWindow window(db, GoodsCatalogueWindow::Mode::Approval);
         window.show();
         QCOMPARE(window.objectName(), u"TWmainEgGL"_s);
         QCOMPARE(window.windowTitle(), u"货品资料(带审核与反审核功能)(ID.2000)"_s);
@@ -781,7 +781,7 @@ private Q_SLOTS:
         TestHome home;
         insertGoods(home.db(), u"HP0800001"_s, u"旧螺丝"_s);
         insertGoods(home.db(), u"HP0800002"_s, u"新螺丝"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         ui::registerGoodsWindows();
         for (const QString &window : {u"Twlmain"_s, u"TWmainEgGL"_s, u"Twaddzizu1"_s})
             QVERIFY2(ui::FunctionRegistry::contains(window), qPrintable(window));
@@ -804,7 +804,7 @@ private Q_SLOTS:
         });
         const ui::LookupChoice choice = ui::NamedLookup::run(u"2000"_s, lookupnames::GetHuoPinTiDaiPin);
         QCOMPARE(choice.first, u"HP0800001"_s);
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
     }
 
     // Each window opened from the menu keeps the rights its own view check read. With prices, print
@@ -843,9 +843,9 @@ private Q_SLOTS:
                     {flag, flag, flag, flag, u"U01"_s, code});
         ProposalRecorder prompter;
         MainSession session(home);
-        auto *goods = session.open<Twlmain>(u"ZiVoB0103"_s, u"Twlmain"_s);
+        auto *goods = session.open<GoodsCatalogueWindow>(u"ZiVoB0103"_s, u"Twlmain"_s);
         QVERIFY(goods);
-        auto *partners = session.open<ui::Twgongyingshang>(u"ZiVoB02"_s, u"Twgongyingshang"_s);
+        auto *partners = session.open<ui::PartnerListWindow>(u"ZiVoB02"_s, u"Twgongyingshang"_s);
         QVERIFY(partners);
         QVERIFY(goods->isVisible() && partners->isVisible());
         QCOMPARE(prompter.texts(), QStringList());
@@ -914,7 +914,7 @@ private Q_SLOTS:
         db.exec(u"UPDATE wwl_user1 SET PRP = 'Y', EXE = 'Y' WHERE bm = ?"_s, {u"U01"_s});
         ProposalRecorder prompter;
         MainSession session(home);
-        auto *catalogue = session.open<Twlmain>(u"ZiVoB0103"_s, u"Twlmain"_s);
+        auto *catalogue = session.open<GoodsCatalogueWindow>(u"ZiVoB0103"_s, u"Twlmain"_s);
         QVERIFY(catalogue);
         const QString caption = u"货品资料管理(ID.2000)"_s;
         QCOMPARE(catalogue->windowTitle(), caption);
@@ -938,7 +938,7 @@ private Q_SLOTS:
         QVERIFY(!gridtools::GridLayout::read(ini, u"TWFmmain.DBGridEh1"_s, &stored));
 
         // The catalogue with approval, opened after, has a layout of its own.
-        auto *approval = session.open<Twlmain>(u"ZiVoB0102"_s, u"TWmainEgGL"_s);
+        auto *approval = session.open<GoodsCatalogueWindow>(u"ZiVoB0102"_s, u"TWmainEgGL"_s);
         QVERIFY(approval);
         QCOMPARE(approval->browser()->grid()->windowName(), u"TWmainEgGL"_s);
         QVERIFY(approval->browser()->grid()->isColumnShown(u"bz"_s));

@@ -1,7 +1,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Rights.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/PartnerStore.h"
 #include "database/Seed.h"
@@ -10,14 +10,14 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 #include "ui/common/LookupWindow.h"
 #include "ui/common/NamedLookup.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/PartnerForm.h"
-#include "ui/masterdata/Tw_gys_sel.h"
-#include "ui/masterdata/Twgongyingshang.h"
+#include "ui/masterdata/PartnerListWindow.h"
+#include "ui/masterdata/PartnerPicker.h"
 #include "ui/outside/ReportPreviewWindow.h"
 
 #include <QAction>
@@ -172,7 +172,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_prompter.reset();
-        Tfm_data::instance().detach();
+        DataModule::instance().detach();
         LoginContext::set({});
     }
 
@@ -186,12 +186,12 @@ private Q_SLOTS:
         db::Database &db = home.db();
         grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         ui::NamedLookup::registerLookup(lookupnames::GetShuiBieName, [](QWidget *parent) {
             return new ChoosingLookup({u"增值税"_s, u"1001"_s, u"13"_s}, parent);
         });
 
-        ui::Twgongyingshang list;
+        ui::PartnerListWindow list;
         list.show();
         QCOMPARE(list.windowTitle(), u"客户/厂商资料管理(ID.2002)"_s);
         QVERIFY(list.findChild<QPushButton *>(u"addButton"_s)->isEnabled());
@@ -297,9 +297,9 @@ private Q_SLOTS:
         grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
         logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
 
-        ui::Twgongyingshang list;
+        ui::PartnerListWindow list;
         list.show();
         QVERIFY(list.findChild<QPushButton *>(u"editButton"_s)->isEnabled());
         list.grid()->setCurrentRow(0);
@@ -343,9 +343,9 @@ private Q_SLOTS:
         grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
         logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
 
-        ui::Twgongyingshang list;
+        ui::PartnerListWindow list;
         list.show();
         list.grid()->setCurrentRow(0);
         m_prompter->answers.enqueue(answer);
@@ -380,8 +380,8 @@ private Q_SLOTS:
         const auto flag = [&flags](int i) { return flags.at(i) == u' ' ? QString() : QString(flags.at(i)); };
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, flag(0), flag(1), u"N"_s, flag(2)});
         logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        Tfm_data::instance().attach(home.openAnother());
-        ui::Twgongyingshang list;
+        DataModule::instance().attach(home.openAnother());
+        ui::PartnerListWindow list;
         // As the main window hands it the rights of its view check before showing it.
         ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, print, u"Y"_s});
         list.show();
@@ -427,9 +427,9 @@ private Q_SLOTS:
         addPartner(db, u"U01"_s, u"O'Brien"_s, u"客户"_s, {}, u"12"_s);
         addPartner(db, u"U01"_s, u"100% 纯棉"_s, u"厂商"_s, {}, u"0_1"_s);
         addPartner(db, u"U01"_s, u"100 纯棉"_s, u"厂商"_s, {}, u"0_2"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
 
-        ui::Twgongyingshang list;
+        ui::PartnerListWindow list;
         list.show();
         auto *fields = list.findChild<QComboBox *>(u"searchField"_s);
         QCOMPARE(fields->currentText(), u"编号"_s);
@@ -458,12 +458,12 @@ private Q_SLOTS:
         db::Database &db = home.db();
         grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         std::unique_ptr<QWidget> window;
         if (picker)
-            window = std::make_unique<ui::Tw_gys_sel>();
+            window = std::make_unique<ui::PartnerPicker>();
         else
-            window = std::make_unique<ui::Twgongyingshang>();
+            window = std::make_unique<ui::PartnerListWindow>();
         window->show();
         QVERIFY(m_prompter->messages.isEmpty());
 
@@ -493,12 +493,12 @@ private Q_SLOTS:
         test::TestHome home;
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         std::unique_ptr<QWidget> window;
         if (picker)
-            window = std::make_unique<ui::Tw_gys_sel>();
+            window = std::make_unique<ui::PartnerPicker>();
         else
-            window = std::make_unique<ui::Twgongyingshang>();
+            window = std::make_unique<ui::PartnerListWindow>();
         window->show();
         const QString typed(201, u'甲');
         auto *box = window->findChild<QLineEdit *>(u"searchText"_s);
@@ -548,14 +548,14 @@ private Q_SLOTS:
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         addPartner(db, u"U01"_s, u"乙公司"_s, u"客户"_s, {}, u"0769-2"_s);
         addPartner(db, u"U01"_s, u"丙店"_s, u"客户/厂商"_s, {}, u"0769-3"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new ui::Tw_gys_sel(parent); });
+                                        [](QWidget *parent) { return new ui::PartnerPicker(parent); });
 
         ui::LookupChoice chosen;
-        const bool shown = driveModal<ui::Tw_gys_sel>(
+        const bool shown = driveModal<ui::PartnerPicker>(
             [&] { chosen = ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName); },
-            [&](ui::Tw_gys_sel *picker) {
+            [&](ui::PartnerPicker *picker) {
                 QCOMPARE(picker->windowTitle(), u"查找(共 3 笔)"_s);
                 if (!radio.isEmpty())
                     clickRadio(picker, radio);
@@ -582,13 +582,13 @@ private Q_SLOTS:
         test::TestHome home;
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new ui::Tw_gys_sel(parent); });
+                                        [](QWidget *parent) { return new ui::PartnerPicker(parent); });
         ui::LookupChoice chosen{u"x"_s, u"y"_s, u"z"_s};
-        driveModal<ui::Tw_gys_sel>(
+        driveModal<ui::PartnerPicker>(
             [&] { chosen = ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName); },
-            [&](ui::Tw_gys_sel *picker) {
+            [&](ui::PartnerPicker *picker) {
                 clickRadio(picker, u"customersRadio"_s);
                 QCOMPARE(picker->windowTitle(), u"查找(共 0 笔)"_s);
                 click(picker, u"chooseButton"_s);
@@ -615,9 +615,9 @@ private Q_SLOTS:
             QSettings ini(home.home().serverConfigPath(), QSettings::IniFormat);
             ini.setValue(u"Print/PdfFile"_s, u"out/partners.pdf"_s);
         }
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
 
-        ui::Twgongyingshang list;
+        ui::PartnerListWindow list;
         ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         list.show();
         list.findChild<QAction *>(u"previewAction"_s)->trigger();
@@ -639,22 +639,22 @@ private Q_SLOTS:
     void pickerOpensList()
     {
         test::TestHome home;
-        Tfm_data::instance().attach(home.openAnother());
+        DataModule::instance().attach(home.openAnother());
         logInAs(admin, u"sysop"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        ui::TWFmmain main(u"ZiVoMD.db"_s);
+        ui::MainWindow main(u"ZiVoMD.db"_s);
         main.resize(1000, 700);
         main.show();
         QVERIFY(ui::FunctionRegistry::contains(u"Twgongyingshang"_s));
         QVERIFY(ui::NamedLookup::isRegistered(lookupnames::GetGYSName));
-        const bool shown = driveModal<ui::Tw_gys_sel>(
+        const bool shown = driveModal<ui::PartnerPicker>(
             [&] { ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName, &main); },
-            [&](ui::Tw_gys_sel *picker) {
+            [&](ui::PartnerPicker *picker) {
                 click(picker, u"editButton"_s);
                 QVERIFY(!picker->isVisible());
             });
         QVERIFY(shown);
         QWidget *listWindow = main.functionWindow(u"Twgongyingshang"_s);
-        QVERIFY(qobject_cast<ui::Twgongyingshang *>(listWindow));
+        QVERIFY(qobject_cast<ui::PartnerListWindow *>(listWindow));
         QCOMPARE(listWindow->windowTitle(), u"客户/厂商资料管理(ID.2002)"_s);
     }
 

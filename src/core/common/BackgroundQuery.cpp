@@ -1,7 +1,7 @@
 #include "BackgroundQuery.h"
 
 #include "Wait.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -75,7 +75,7 @@ QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText
 
 QueryRows BackgroundQuery::run(const QString &waitText, Work work)
 {
-    return run(Tfm_data::instance().database(), waitText, std::move(work));
+    return run(DataModule::instance().database(), waitText, std::move(work));
 }
 
 QueryRows BackgroundQuery::select(const db::Database &main, const QString &waitText, const QString &sql,

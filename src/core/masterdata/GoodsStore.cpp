@@ -185,7 +185,7 @@ QString GoodsStore::message(GoodsCheck check)
     switch (check) {
     case GoodsCheck::NameEmpty:
         return u"请填写货品名称,谢谢"_s;
-    case GoodsCheck::SpecEmpty:
+    case GoodsCheck::SizeEmpty:
         return u"请填写货品规格,谢谢"_s;
     case GoodsCheck::WarehouseEmpty:
         return u"请选择货品存放仓,谢谢"_s;
@@ -224,20 +224,20 @@ QString GoodsStore::numberRefusal(const Goods &goods, bool adding)
 }
 
 QString GoodsStore::refusal(const QString &operation, const QString &code, const QString &name,
-                            const QString &spec)
+                            const QString &sizeText)
 {
-    return u"没权力"_s + operation + u":编号为 "_s + code + u", 名称为 "_s + name + u", 规格为 "_s + spec +
-           u", 这条信息"_s;
+    return u"没权力"_s + operation + u":编号为 "_s + code + u", 名称为 "_s + name + u", 规格为 "_s +
+           sizeText + u", 这条信息"_s;
 }
 
-QString GoodsStore::editQuestion(const QString &code, const QString &name, const QString &spec)
+QString GoodsStore::editQuestion(const QString &code, const QString &name, const QString &sizeText)
 {
-    return u"确认要修改"_s + code + u", 名称为 "_s + name + u", 规格为 "_s + spec + u", 这条信息吗？"_s;
+    return u"确认要修改"_s + code + u", 名称为 "_s + name + u", 规格为 "_s + sizeText + u", 这条信息吗？"_s;
 }
 
-QString GoodsStore::deleteQuestion(const QString &code, const QString &name, const QString &spec)
+QString GoodsStore::deleteQuestion(const QString &code, const QString &name, const QString &sizeText)
 {
-    return u"确认要删除"_s + code + u", 名称为 "_s + name + u", 规格为 "_s + spec +
+    return u"确认要删除"_s + code + u", 名称为 "_s + name + u", 规格为 "_s + sizeText +
            u", 这条信息吗？一旦删除将无法恢复。"_s;
 }
 
@@ -284,7 +284,7 @@ GoodsCheck GoodsStore::checkFields(const Goods &goods, GoodsRules rules)
     if (blank(goods.mcxh))
         return GoodsCheck::NameEmpty;
     if (blank(goods.gg))
-        return GoodsCheck::SpecEmpty;
+        return GoodsCheck::SizeEmpty;
     if (catalogue && blank(goods.ck))
         return GoodsCheck::WarehouseEmpty;
     if (catalogue && blank(goods.leibie))

@@ -33,7 +33,7 @@ struct Goods {
 enum class GoodsCheck {
     Ok,
     NameEmpty,
-    SpecEmpty,
+    SizeEmpty,
     WarehouseEmpty,
     CategoryEmpty,
     ClassEmpty,
@@ -93,10 +93,11 @@ public:
     // window's, where only the administrator writes the opening quantity.
     static QString numberRefusal(const Goods &goods, bool adding);
     // "没权力修改:编号为 …, 名称为 …, 规格为 …, 这条信息", and the question before it is done.
+    // sizeText is the goods' 规格 (the gg column): its size, model or grade as the catalogue shows it.
     static QString refusal(const QString &operation, const QString &code, const QString &name,
-                           const QString &spec);
-    static QString editQuestion(const QString &code, const QString &name, const QString &spec);
-    static QString deleteQuestion(const QString &code, const QString &name, const QString &spec);
+                           const QString &sizeText);
+    static QString editQuestion(const QString &code, const QString &name, const QString &sizeText);
+    static QString deleteQuestion(const QString &code, const QString &name, const QString &sizeText);
 
     // The row of that code; nullopt when there is none. Throws DbError.
     std::optional<Goods> load(const QString &code);

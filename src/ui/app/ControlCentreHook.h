@@ -3,7 +3,7 @@
 namespace zivo::ui {
 
 // The control centre as the main window's tool bar sees it. The control centre implements this
-// beside being the picture board and hands itself to TWFmmain::setControlCentre() when it is
+// beside being the picture board and hands itself to MainWindow::setControlCentre() when it is
 // created; once it is closed (and destroyed) the tool bar's buttons for it do nothing.
 class ControlCentreHook
 {

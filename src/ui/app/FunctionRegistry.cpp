@@ -1,6 +1,6 @@
 #include "FunctionRegistry.h"
 
-#include "Tw_soft_i.h"
+#include "AboutWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
@@ -17,7 +17,7 @@ namespace {
 // buttons and control-centre pictures open it.
 void addProgramWindows()
 {
-    FunctionRegistry::add(u"Tw_soft_i"_s, FunctionRegistry::create<Tw_soft_i>);
+    FunctionRegistry::add(u"Tw_soft_i"_s, FunctionRegistry::create<AboutWindow>);
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();
@@ -36,27 +36,27 @@ QHash<QString, FunctionRegistry::Factory> &registry()
 
 } // namespace
 
-void FunctionRegistry::add(const QString &windowClass, Factory factory)
+void FunctionRegistry::add(const QString &windowName, Factory factory)
 {
-    registry().insert(windowClass, std::move(factory));
+    registry().insert(windowName, std::move(factory));
 }
 
-void FunctionRegistry::remove(const QString &windowClass)
+void FunctionRegistry::remove(const QString &windowName)
 {
-    registry().remove(windowClass);
+    registry().remove(windowName);
 }
 
-bool FunctionRegistry::contains(const QString &windowClass)
+bool FunctionRegistry::contains(const QString &windowName)
 {
-    return registry().contains(windowClass);
+    return registry().contains(windowName);
 }
 
-FunctionRegistry::Factory FunctionRegistry::factory(const QString &windowClass)
+FunctionRegistry::Factory FunctionRegistry::factory(const QString &windowName)
 {
-    return registry().value(windowClass);
+    return registry().value(windowName);
 }
 
-QStringList FunctionRegistry::windowClasses()
+QStringList FunctionRegistry::windowNames()
 {
     return registry().keys();
 }

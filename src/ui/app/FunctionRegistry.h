@@ -8,12 +8,12 @@ class QWidget;
 
 namespace zivo::ui {
 
-// The working windows of the program by window class name ("Twdj_jhd", "Tw_soft_i", ...). A menu
-// entry opens its window through this registry; an entry whose window is not registered does
-// nothing after its view check.
+// The working windows of the program by their given names ("Twdj_jhd", "Tw_soft_i", ...), which
+// are also each window's objectName and its menu entry's target. A menu entry opens its window
+// through this registry; an entry whose window is not registered does nothing after its view check.
 //
 // Making a menu entry live is one line in addProgramWindows() (FunctionRegistry.cpp):
-//     FunctionRegistry::add(u"Twlmain"_s, FunctionRegistry::create<Twlmain>);
+//     FunctionRegistry::add(u"Twgs"_s, FunctionRegistry::create<CompanyProfileWindow>);
 class FunctionRegistry
 {
 public:
@@ -23,13 +23,13 @@ public:
     // the main window shows as an error; the function's slot then stays empty.
     using Factory = std::function<QWidget *(QWidget *parent)>;
 
-    // Registers or replaces the factory of a window class.
-    static void add(const QString &windowClass, Factory factory);
-    static void remove(const QString &windowClass);
-    static bool contains(const QString &windowClass);
+    // Registers or replaces the factory of a window.
+    static void add(const QString &windowName, Factory factory);
+    static void remove(const QString &windowName);
+    static bool contains(const QString &windowName);
     // An empty function when the class is not registered.
-    static Factory factory(const QString &windowClass);
-    static QStringList windowClasses();
+    static Factory factory(const QString &windowName);
+    static QStringList windowNames();
 
     // The factory of a window whose constructor takes only its parent.
     template <class Window> static QWidget *create(QWidget *parent) { return new Window(parent); }

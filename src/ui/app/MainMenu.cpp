@@ -13,7 +13,7 @@ const std::vector<MenuEntry> &mainMenuEntries()
 {
     using K = MenuKind;
     using C = MenuCommand;
-    // name, caption, parent, kind, function code, window class or pressed entry, flags, command
+    // name, caption, parent, kind, function code, window or pressed entry, flags, command
     // clang-format off
     static const std::vector<MenuEntry> entries = {
         {u"ZiVoA00"_s, u"系统信息(&A)"_s, {}, K::Menu, 0, {}, 0},

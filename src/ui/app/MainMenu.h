@@ -50,7 +50,7 @@ struct MenuEntry {
     QString parent;  // the group or submenu; empty for the groups of the menu bar
     MenuKind kind = MenuKind::Nothing;
     int code = 0;
-    QString target; // the window class it opens, or the entry it presses
+    QString target; // the given name of the window it opens, or the entry it presses
     int flags = 0;
     MenuCommand command = MenuCommand::None;
 

@@ -4,7 +4,7 @@
 #include "core/common/Clock.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Prompter.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/ModelSource.h"
 #include "ui/gridtools/DataGrid.h"
 
@@ -76,7 +76,7 @@ CodeTableDialog::CodeTableDialog(const masterdata::CodeTable &table, QWidget *pa
 {
     setObjectName(table.windowName);
     setWindowTitle(functionCaption(table.caption, table.functionCode));
-    db::Database &db = Tfm_data::instance().database();
+    db::Database &db = DataModule::instance().database();
     // When the window was shown: the operation log names it with every action.
     m_store = std::make_unique<CodeTableStore>(db, table, Clock::nowText());
     m_rights = Rights::operations(db, table.functionCode);

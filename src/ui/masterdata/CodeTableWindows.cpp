@@ -1,8 +1,8 @@
 #include "CodeTableWindows.h"
 
 #include "CodeTableDialog.h"
-#include "Tw_main_czy.h"
-#include "Twgs.h"
+#include "CompanyProfileWindow.h"
+#include "OperatorPicker.h"
 #include "core/common/LookupNames.h"
 #include "core/masterdata/CodeTables.h"
 #include "ui/app/FunctionRegistry.h"
@@ -26,9 +26,9 @@ void registerCodeTableWindows()
             });
         }
     }
-    FunctionRegistry::add(u"Twgs"_s, FunctionRegistry::create<Twgs>);
+    FunctionRegistry::add(u"Twgs"_s, FunctionRegistry::create<CompanyProfileWindow>);
     NamedLookup::registerLookup(lookupnames::GetHuoPinEditName,
-                                [](QWidget *parent) -> LookupWindow * { return new Tw_main_czy(parent); });
+                                [](QWidget *parent) -> LookupWindow * { return new OperatorPicker(parent); });
 }
 
 } // namespace zivo::ui

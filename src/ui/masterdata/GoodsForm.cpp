@@ -175,7 +175,7 @@ void GoodsForm::build()
     QLineEdit *mcxh = newLine(u"mcxh"_s);
     place(u"货品名称"_s, mcxh);
     QLineEdit *gg = newLine(u"gg"_s);
-    QPushButton *copy = newButton(u"复制到规格(&F2)"_s, u"btnCopySpec"_s);
+    QPushButton *copy = newButton(u"复制到规格(&F2)"_s, u"btnCopySize"_s);
     place(u"货品规格"_s, gg, copy);
     QComboBox *hpsx = newCombo(u"hpsx"_s);
     hpsx->addItems(GoodsStore::kinds());
@@ -250,9 +250,9 @@ void GoodsForm::build()
 
     connect(save, &QPushButton::clicked, this, &GoodsForm::save);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(copy, &QPushButton::clicked, this, &GoodsForm::copyNameToSpec);
+    connect(copy, &QPushButton::clicked, this, &GoodsForm::copyNameToSize);
     auto *f2 = new QShortcut(QKeySequence(Qt::Key_F2), this);
-    connect(f2, &QShortcut::activated, this, &GoodsForm::copyNameToSpec);
+    connect(f2, &QShortcut::activated, this, &GoodsForm::copyNameToSize);
     connect(dw, &QLineEdit::textEdited, this, &GoodsForm::purchaseUnitTyped);
     connect(dw, &QLineEdit::returnPressed, hdw, [hdw] { hdw->setFocus(); });
     connect(hdw, &QLineEdit::returnPressed, startnu, [startnu] { startnu->setFocus(); });
@@ -401,7 +401,7 @@ void GoodsForm::pricesChanged()
         GoodsStore::averagePrice(line(u"inprice"_s)->text(), line(u"outprice"_s)->text(), price->text()));
 }
 
-void GoodsForm::copyNameToSpec()
+void GoodsForm::copyNameToSize()
 {
     const QString name = line(u"mcxh"_s)->text();
     if (name.isEmpty())

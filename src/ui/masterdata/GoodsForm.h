@@ -44,7 +44,7 @@ public:
     // "保存 &S".
     void save();
     // "复制到规格(&F2)": name + "\" + the 规格 text when a name is given.
-    void copyNameToSpec();
+    void copyNameToSize();
 
 Q_SIGNALS:
     void saved(const QString &code);

@@ -5,7 +5,7 @@ namespace zivo::ui {
 // Makes the goods windows part of the program: the catalogue (Twlmain), the catalogue with approval
 // (TWmainEgGL) and the categories (Twaddzizu1) in the function registry, and the substitute picker
 // ("GetHuoPinTiDaiPin") and the stocktaking list ("GetPanDianHuoPin") as named look-ups. All of them
-// work on the program's connection (Tfm_data).
+// work on the program's connection (DataModule).
 void registerGoodsWindows();
 
 } // namespace zivo::ui

@@ -1,7 +1,7 @@
 #include "PartnerWindows.h"
 
-#include "Tw_gys_sel.h"
-#include "Twgongyingshang.h"
+#include "PartnerListWindow.h"
+#include "PartnerPicker.h"
 #include "core/common/LookupNames.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/common/NamedLookup.h"
@@ -10,9 +10,10 @@ namespace zivo::ui {
 
 void registerPartnerWindows()
 {
-    FunctionRegistry::add(Twgongyingshang::windowClass.toString(), FunctionRegistry::create<Twgongyingshang>);
+    FunctionRegistry::add(PartnerListWindow::windowName.toString(),
+                          FunctionRegistry::create<PartnerListWindow>);
     NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                [](QWidget *parent) { return new Tw_gys_sel(parent); });
+                                [](QWidget *parent) { return new PartnerPicker(parent); });
 }
 
 } // namespace zivo::ui

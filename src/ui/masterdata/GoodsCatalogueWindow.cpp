@@ -1,8 +1,8 @@
-#include "Twlmain.h"
+#include "GoodsCatalogueWindow.h"
 
+#include "GoodsBatchUpdateWindow.h"
 #include "GoodsBrowser.h"
 #include "GoodsForm.h"
-#include "Twlmainupdate.h"
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
 #include "core/common/Home.h"
@@ -51,7 +51,8 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 
 } // namespace
 
-Twlmain::Twlmain(db::Database &db, Mode mode, QWidget *parent) : QWidget(parent), m_db(db), m_mode(mode)
+GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget *parent)
+    : QWidget(parent), m_db(db), m_mode(mode)
 {
     const bool approval = mode == Mode::Approval;
     setObjectName(approval ? u"TWmainEgGL"_s : u"Twlmain"_s);
@@ -107,7 +108,7 @@ Twlmain::Twlmain(db::Database &db, Mode mode, QWidget *parent) : QWidget(parent)
     m_batchUpdate = grid->popupMenu()->addAction(u"数据批量更新"_s);
     m_batchUpdate->setObjectName(u"actBatchUpdate"_s);
     m_batchUpdate->setEnabled(Rights::isAdministrator());
-    connect(m_batchUpdate, &QAction::triggered, this, &Twlmain::batchUpdate);
+    connect(m_batchUpdate, &QAction::triggered, this, &GoodsCatalogueWindow::batchUpdate);
     if (approval) {
         const bool mayApprove = GoodsApproval::mayApprove(db);
         m_approve = grid->popupMenu()->addAction(u"审核"_s);
@@ -126,21 +127,21 @@ Twlmain::Twlmain(db::Database &db, Mode mode, QWidget *parent) : QWidget(parent)
         unapproved->setObjectName(u"actShowUnapproved"_s);
         QAction *all = m_showMenu->addAction(u"&C 显示全部"_s);
         all->setObjectName(u"actShowAll"_s);
-        connect(approved, &QAction::triggered, this, &Twlmain::showApproved);
-        connect(unapproved, &QAction::triggered, this, &Twlmain::showUnapproved);
-        connect(all, &QAction::triggered, this, &Twlmain::showAll);
+        connect(approved, &QAction::triggered, this, &GoodsCatalogueWindow::showApproved);
+        connect(unapproved, &QAction::triggered, this, &GoodsCatalogueWindow::showUnapproved);
+        connect(all, &QAction::triggered, this, &GoodsCatalogueWindow::showAll);
         connect(m_show, &QPushButton::clicked, this,
                 [this] { m_showMenu->popup(m_show->mapToGlobal(QPoint(0, m_show->height()))); });
     } else {
-        connect(m_show, &QPushButton::clicked, this, &Twlmain::askShowAll);
+        connect(m_show, &QPushButton::clicked, this, &GoodsCatalogueWindow::askShowAll);
     }
     buildPrintMenu();
 
-    connect(m_add, &QPushButton::clicked, this, &Twlmain::addGoods);
-    connect(m_edit, &QPushButton::clicked, this, &Twlmain::editGoods);
-    connect(m_delete, &QPushButton::clicked, this, &Twlmain::deleteGoods);
-    connect(m_print, &QPushButton::clicked, this, &Twlmain::print);
-    connect(m_export, &QPushButton::clicked, this, &Twlmain::exportExcel);
+    connect(m_add, &QPushButton::clicked, this, &GoodsCatalogueWindow::addGoods);
+    connect(m_edit, &QPushButton::clicked, this, &GoodsCatalogueWindow::editGoods);
+    connect(m_delete, &QPushButton::clicked, this, &GoodsCatalogueWindow::deleteGoods);
+    connect(m_print, &QPushButton::clicked, this, &GoodsCatalogueWindow::print);
+    connect(m_export, &QPushButton::clicked, this, &GoodsCatalogueWindow::exportExcel);
 
     m_browser->buildTree();
     if (approval)
@@ -149,21 +150,21 @@ Twlmain::Twlmain(db::Database &db, Mode mode, QWidget *parent) : QWidget(parent)
         m_browser->showFirstGoods();
 }
 
-Twlmain::~Twlmain() = default;
+GoodsCatalogueWindow::~GoodsCatalogueWindow() = default;
 
-void Twlmain::buildPrintMenu()
+void GoodsCatalogueWindow::buildPrintMenu()
 {
     m_printMenu = new QMenu(this);
     const struct {
         const char16_t *caption;
         const char16_t *name;
-        void (Twlmain::*slot)();
+        void (GoodsCatalogueWindow::*slot)();
     } items[] = {
         {u"&A 打印预览 ", u"actPreview", nullptr},
         {u"&B 打印预览(不打印单价)", u"actPreviewNoPrices", nullptr},
-        {u"&C 直接打印(无预览)", u"actDirectPrint", &Twlmain::directPrint},
+        {u"&C 直接打印(无预览)", u"actDirectPrint", &GoodsCatalogueWindow::directPrint},
         {u"&D 网格打印(全部网格数据)", u"actGridPrint", nullptr},
-        {u"&E 打印报表设计", u"actDesign", &Twlmain::designLayout},
+        {u"&E 打印报表设计", u"actDesign", &GoodsCatalogueWindow::designLayout},
     };
     for (const auto &item : items) {
         QAction *action = m_printMenu->addAction(QString::fromUtf16(item.caption));
@@ -179,14 +180,14 @@ void Twlmain::buildPrintMenu()
             &DataGrid::printPreview);
 }
 
-void Twlmain::showError(const QString &text)
+void GoodsCatalogueWindow::showError(const QString &text)
 {
     Prompter::instance().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error);
 }
 
 // ---- add, edit, delete
 
-void Twlmain::addGoods()
+void GoodsCatalogueWindow::addGoods()
 {
     GoodsForm form(m_db, m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalAdd : GoodsForm::Mode::Add, {},
                    this);
@@ -194,19 +195,19 @@ void Twlmain::addGoods()
     form.exec();
 }
 
-bool Twlmain::creatorAllows(const QString &operation, const QString &code, const QString &name,
-                            const QString &spec)
+bool GoodsCatalogueWindow::creatorAllows(const QString &operation, const QString &code, const QString &name,
+                                         const QString &sizeText)
 {
     if (Rights::isAdministrator())
         return true;
     if (GoodsStore(m_db).mayChange(code))
         return true;
-    Prompter::instance().message(promptTitle, GoodsStore::refusal(operation, code, name, spec),
+    Prompter::instance().message(promptTitle, GoodsStore::refusal(operation, code, name, sizeText),
                                  PromptIcon::Error);
     return false;
 }
 
-void Twlmain::editGoods()
+void GoodsCatalogueWindow::editGoods()
 {
     const QString code = m_browser->currentText(u"bm"_s);
     if (code.isEmpty()) {
@@ -214,11 +215,11 @@ void Twlmain::editGoods()
         return;
     }
     const QString name = m_browser->currentText(u"mcxh"_s);
-    const QString spec = m_browser->currentText(u"gg"_s);
-    if (!creatorAllows(u"修改"_s, code, name, spec))
+    const QString sizeText = m_browser->currentText(u"gg"_s);
+    if (!creatorAllows(u"修改"_s, code, name, sizeText))
         return;
     if (!Rights::isAdministrator() &&
-        Prompter::instance().message(promptTitle, GoodsStore::editQuestion(code, name, spec),
+        Prompter::instance().message(promptTitle, GoodsStore::editQuestion(code, name, sizeText),
                                      PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     GoodsForm form(m_db, m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalEdit : GoodsForm::Mode::Edit,
@@ -229,7 +230,7 @@ void Twlmain::editGoods()
     form.exec();
 }
 
-void Twlmain::deleteGoods()
+void GoodsCatalogueWindow::deleteGoods()
 {
     const QString code = m_browser->currentText(u"bm"_s);
     if (code.isEmpty()) {
@@ -237,17 +238,17 @@ void Twlmain::deleteGoods()
         return;
     }
     const QString name = m_browser->currentText(u"mcxh"_s);
-    const QString spec = m_browser->currentText(u"gg"_s);
-    if (!creatorAllows(u"删除"_s, code, name, spec))
+    const QString sizeText = m_browser->currentText(u"gg"_s);
+    if (!creatorAllows(u"删除"_s, code, name, sizeText))
         return;
-    if (Prompter::instance().message(promptTitle, GoodsStore::deleteQuestion(code, name, spec),
+    if (Prompter::instance().message(promptTitle, GoodsStore::deleteQuestion(code, name, sizeText),
                                      PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
     try {
         const GoodsCheck check = GoodsStore(m_db).remove(
             code, {OperationLog::windowName(windowTitle()), m_shownAt, u"删除货品 &D"_s});
         if (check == GoodsCheck::NotCreator)
-            Prompter::instance().message(promptTitle, GoodsStore::refusal(u"删除"_s, code, name, spec),
+            Prompter::instance().message(promptTitle, GoodsStore::refusal(u"删除"_s, code, name, sizeText),
                                          PromptIcon::Error);
         else if (check == GoodsCheck::Refused)
             Prompter::instance().message(promptTitle, GoodsStore::message(check), PromptIcon::Error);
@@ -260,7 +261,7 @@ void Twlmain::deleteGoods()
 
 // ---- showing goods
 
-void Twlmain::askShowAll()
+void GoodsCatalogueWindow::askShowAll()
 {
     if (Prompter::instance().message(promptTitle, u"执行该操作要的时间可能会长一些，是否要继续？"_s,
                                      PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
@@ -268,7 +269,7 @@ void Twlmain::askShowAll()
     m_browser->showAllGoods();
 }
 
-void Twlmain::showApproved()
+void GoodsCatalogueWindow::showApproved()
 {
     const QDate from = m_from ? m_from->date() : Clock::today();
     const QDate to = m_to ? m_to->date() : Clock::today();
@@ -276,17 +277,17 @@ void Twlmain::showApproved()
         [this, from, to] { return m_browser->search().filtered(GoodsApproval::approvedBetween(from, to)); });
 }
 
-void Twlmain::showUnapproved()
+void GoodsCatalogueWindow::showUnapproved()
 {
     m_browser->showRequest([this] { return m_browser->search().filtered(GoodsApproval::unapproved()); });
 }
 
-void Twlmain::showAll()
+void GoodsCatalogueWindow::showAll()
 {
     m_browser->showAllGoods();
 }
 
-void Twlmain::setApproved(bool approved)
+void GoodsCatalogueWindow::setApproved(bool approved)
 {
     const QStringList codes = m_browser->markedCodes();
     if (codes.isEmpty())
@@ -302,23 +303,23 @@ void Twlmain::setApproved(bool approved)
 
 // ---- grid tools, batch update, printing
 
-void Twlmain::exportExcel()
+void GoodsCatalogueWindow::exportExcel()
 {
     m_browser->grid()->exportGrid();
 }
 
-void Twlmain::batchUpdate()
+void GoodsCatalogueWindow::batchUpdate()
 {
     if (!Rights::isAdministrator())
         return;
     const QStringList codes = m_browser->markedCodes();
     if (codes.isEmpty())
         return;
-    Twlmainupdate dialog(m_db, codes, this);
+    GoodsBatchUpdateWindow dialog(m_db, codes, this);
     dialog.exec();
 }
 
-void Twlmain::print()
+void GoodsCatalogueWindow::print()
 {
     if (!ProgramWindow::rightsOf(this).mayPrint()) {
         Prompter::instance().message(promptTitle, QString::fromUtf16(Rights::printRefusal),
@@ -342,7 +343,7 @@ outside::ReportDatasets printDatasets(DataGrid *grid, QStandardItemModel *compan
 
 } // namespace
 
-void Twlmain::printPreview(bool withPrices)
+void GoodsCatalogueWindow::printPreview(bool withPrices)
 {
     const WindowRights rights = ProgramWindow::rightsOf(this);
     if (withPrices && (!rights.seesPrices() || !rights.seesAmounts())) {
@@ -357,7 +358,7 @@ void Twlmain::printPreview(bool withPrices)
                     withPrices);
 }
 
-void Twlmain::directPrint()
+void GoodsCatalogueWindow::directPrint()
 {
     m_company = lookups::companyRecord(m_db);
     ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
@@ -366,7 +367,7 @@ void Twlmain::directPrint()
                         false);
 }
 
-void Twlmain::designLayout()
+void GoodsCatalogueWindow::designLayout()
 {
     if (!Rights::isAdministrator()) {
         Prompter::instance().message(promptTitle, QString::fromUtf16(Rights::designRefusal),

@@ -17,18 +17,18 @@ class ControlCentreHook;
 struct MenuEntry;
 
 // The main window: a multiple-document frame with the menu, tool bar and status bar from which
-// every working window is opened. Each function slot (one per window class) holds the function's
+// every working window is opened. Each function slot (one per given window name) holds the function's
 // open child window; choosing the function again brings that window forward.
-class TWFmmain : public QMainWindow
+class MainWindow : public QMainWindow
 {
     Q_OBJECT
 
 public:
-    explicit TWFmmain(const QString &databaseLocation, QWidget *parent = nullptr);
-    ~TWFmmain() override;
+    explicit MainWindow(const QString &databaseLocation, QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The program's main window; nullptr while there is none.
-    static TWFmmain *instance();
+    static MainWindow *instance();
 
     QMdiArea *mdiArea() const { return m_mdi; }
     // Status panels 0 to 4: " 用户：", the user, " 提示：", the hint, the database location.
@@ -41,8 +41,8 @@ public:
     // The same as choosing the menu entry: view check, one window per function, refusals. Tool
     // bar buttons and the control centre's pictures press entries. A disabled entry does nothing.
     void press(const QString &entryName);
-    // The open window of a function slot (a window class), or nullptr.
-    QWidget *functionWindow(const QString &windowClass) const;
+    // The open window of a function slot (a given window name), or nullptr.
+    QWidget *functionWindow(const QString &windowName) const;
 
     // Opening operations for windows that open windows. Both show the opening hint and the wait
     // cursor while the window is made; a window that throws while it is made is reported in the

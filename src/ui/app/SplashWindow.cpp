@@ -1,4 +1,4 @@
-#include "TFmLoginImage.h"
+#include "SplashWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::ui {
 
-TFmLoginImage::TFmLoginImage(const QString &imagesDir)
+SplashWindow::SplashWindow(const QString &imagesDir)
     : QLabel(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::SplashScreen)
 {
     setObjectName(u"TFmLoginImage"_s);
@@ -19,7 +19,7 @@ TFmLoginImage::TFmLoginImage(const QString &imagesDir)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-void TFmLoginImage::mousePressEvent(QMouseEvent *)
+void SplashWindow::mousePressEvent(QMouseEvent *)
 {
     close();
 }

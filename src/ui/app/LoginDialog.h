@@ -15,12 +15,12 @@ namespace zivo::ui {
 
 // The login dialog. Accepted when a user logged in; rejected on exit, Esc, a database failure or
 // the fourth failed attempt.
-class TWFMlogin : public QDialog
+class LoginDialog : public QDialog
 {
     Q_OBJECT
 
 public:
-    TWFMlogin(app::LoginService &service, const QString &imagesDir, QWidget *parent = nullptr);
+    LoginDialog(app::LoginService &service, const QString &imagesDir, QWidget *parent = nullptr);
 
     // Fills the dialog from the database; false when it failed (the message has been shown).
     bool prepare();

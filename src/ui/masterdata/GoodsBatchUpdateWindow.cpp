@@ -1,4 +1,4 @@
-#include "Twlmainupdate.h"
+#include "GoodsBatchUpdateWindow.h"
 
 #include "core/masterdata/GoodsBatchUpdate.h"
 #include "core/masterdata/GoodsStore.h"
@@ -32,7 +32,7 @@ QStringList withoutLastSlot(QStringList names)
 
 } // namespace
 
-Twlmainupdate::Twlmainupdate(db::Database &db, const QStringList &codes, QWidget *parent)
+GoodsBatchUpdateWindow::GoodsBatchUpdateWindow(db::Database &db, const QStringList &codes, QWidget *parent)
     : QDialog(parent), m_db(db), m_codes(codes)
 {
     setObjectName(u"Twlmainupdate"_s);
@@ -89,17 +89,17 @@ Twlmainupdate::Twlmainupdate(db::Database &db, const QStringList &codes, QWidget
     m_warehouse->addItems(withoutLastSlot(warehouses));
     m_warehouse->setCurrentIndex(-1);
 
-    connect(m_warehouse, &QComboBox::currentIndexChanged, this, &Twlmainupdate::fillCategories);
-    connect(runPlace, &QPushButton::clicked, this, &Twlmainupdate::updatePlace);
-    connect(runColumn, &QPushButton::clicked, this, &Twlmainupdate::updateColumn);
+    connect(m_warehouse, &QComboBox::currentIndexChanged, this, &GoodsBatchUpdateWindow::fillCategories);
+    connect(runPlace, &QPushButton::clicked, this, &GoodsBatchUpdateWindow::updatePlace);
+    connect(runColumn, &QPushButton::clicked, this, &GoodsBatchUpdateWindow::updateColumn);
 }
 
-QString Twlmainupdate::note() const
+QString GoodsBatchUpdateWindow::note() const
 {
     return m_note->text();
 }
 
-void Twlmainupdate::fillCategories()
+void GoodsBatchUpdateWindow::fillCategories()
 {
     m_category->clear();
     if (m_warehouse->currentIndex() < 0)
@@ -111,7 +111,7 @@ void Twlmainupdate::fillCategories()
     m_category->setCurrentIndex(-1);
 }
 
-void Twlmainupdate::updatePlace()
+void GoodsBatchUpdateWindow::updatePlace()
 {
     const auto text = [](const QComboBox *box) {
         return box->currentIndex() < 0 ? QString() : box->currentText();
@@ -125,7 +125,7 @@ void Twlmainupdate::updatePlace()
     }
 }
 
-void Twlmainupdate::updateColumn()
+void GoodsBatchUpdateWindow::updateColumn()
 {
     GoodsBatchUpdate update(m_db, m_codes);
     try {

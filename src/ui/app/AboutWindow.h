@@ -6,12 +6,12 @@ namespace zivo::ui {
 
 // The about window: the program's picture, version, edition and the maker's contact details.
 // Throws std::runtime_error when the picture cannot be read.
-class Tw_soft_i : public QDialog
+class AboutWindow : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit Tw_soft_i(QWidget *parent = nullptr);
+    explicit AboutWindow(QWidget *parent = nullptr);
 };
 
 } // namespace zivo::ui

@@ -15,13 +15,13 @@ namespace zivo::ui {
 
 // "数据批量更新" of the catalogue's grid (administrator only): sets warehouse, category and ABC class,
 // or one chosen column, on every goods row the user marked.
-class Twlmainupdate : public QDialog
+class GoodsBatchUpdateWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     // codes: the goods codes of the marked rows.
-    Twlmainupdate(db::Database &db, const QStringList &codes, QWidget *parent = nullptr);
+    GoodsBatchUpdateWindow(db::Database &db, const QStringList &codes, QWidget *parent = nullptr);
 
     const QStringList &codes() const { return m_codes; }
     // The note under the buttons ("温馨提示：…").

@@ -1,9 +1,9 @@
-#include "Twgs.h"
+#include "CompanyProfileWindow.h"
 
 #include "core/app/FunctionCaption.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/masterdata/CompanyProfileStore.h"
 
 #include <QFormLayout>
@@ -30,11 +30,11 @@ const QStringList labels{u"公司名称："_s, u"联系人："_s, u"联系地址
 
 } // namespace
 
-Twgs::Twgs(QWidget *parent) : QDialog(parent)
+CompanyProfileWindow::CompanyProfileWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"Twgs"_s);
     setWindowTitle(functionCaption(u"公司概况"_s, functionCode));
-    db::Database &db = Tfm_data::instance().database();
+    db::Database &db = DataModule::instance().database();
     const QStringList values = masterdata::CompanyProfileStore::read(db);
     const Rights::Operations rights = Rights::operations(db, QString::number(functionCode));
 
@@ -61,7 +61,7 @@ Twgs::Twgs(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false); // Enter moves between the boxes instead
     m_ok->setEnabled(Rights::notRefused(rights.add) && Rights::notRefused(rights.edit) &&
                      Rights::notRefused(rights.remove));
-    connect(m_ok, &QPushButton::clicked, this, &Twgs::saveAndClose);
+    connect(m_ok, &QPushButton::clicked, this, &CompanyProfileWindow::saveAndClose);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -71,7 +71,7 @@ Twgs::Twgs(QWidget *parent) : QDialog(parent)
     resize(460, 280);
 }
 
-QLineEdit *Twgs::editor(const QString &column) const
+QLineEdit *CompanyProfileWindow::editor(const QString &column) const
 {
     for (QLineEdit *edit : m_editors) {
         if (edit->objectName().compare(column, Qt::CaseInsensitive) == 0)
@@ -80,7 +80,7 @@ QLineEdit *Twgs::editor(const QString &column) const
     return nullptr;
 }
 
-void Twgs::saveAndClose()
+void CompanyProfileWindow::saveAndClose()
 {
     if (!m_ok->isEnabled())
         return;
@@ -88,7 +88,7 @@ void Twgs::saveAndClose()
     for (const QLineEdit *edit : std::as_const(m_editors))
         values.append(edit->text());
     try {
-        masterdata::CompanyProfileStore::write(Tfm_data::instance().database(), values);
+        masterdata::CompanyProfileStore::write(DataModule::instance().database(), values);
     } catch (const db::DbError &e) {
         qWarning("Twgs: %s", qUtf8Printable(e.message()));
         Prompter::refuse(saveFailed);
@@ -98,7 +98,7 @@ void Twgs::saveAndClose()
     accept();
 }
 
-bool Twgs::eventFilter(QObject *watched, QEvent *event)
+bool CompanyProfileWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();

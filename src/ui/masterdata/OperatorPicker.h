@@ -19,14 +19,14 @@ class DataGrid;
 
 // The operator picker ("操作员查询", look-up "GetHuoPinEditName"): the active users; a double click
 // (or "选 择 &X") hands over the user code.
-class Tw_main_czy : public LookupWindow
+class OperatorPicker : public LookupWindow
 {
     Q_OBJECT
 
 public:
     // Throws std::exception when the users cannot be read.
-    explicit Tw_main_czy(QWidget *parent = nullptr);
-    ~Tw_main_czy() override;
+    explicit OperatorPicker(QWidget *parent = nullptr);
+    ~OperatorPicker() override;
 
     DataGrid *grid() const { return m_grid; }
     void chooseCurrent();

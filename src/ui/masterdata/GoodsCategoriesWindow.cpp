@@ -1,4 +1,4 @@
-#include "Twaddzizu1.h"
+#include "GoodsCategoriesWindow.h"
 
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
@@ -36,7 +36,7 @@ void refuse(const QString &text)
 
 } // namespace
 
-Twaddzizu1::Twaddzizu1(db::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+GoodsCategoriesWindow::GoodsCategoriesWindow(db::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
 {
     setObjectName(u"Twaddzizu1"_s);
     setWindowTitle(functionCaption(windowName, functionCode));
@@ -64,14 +64,14 @@ Twaddzizu1::Twaddzizu1(db::Database &db, QWidget *parent) : QDialog(parent), m_d
     const struct {
         const char16_t *caption;
         const char16_t *name;
-        void (Twaddzizu1::*slot)();
+        void (GoodsCategoriesWindow::*slot)();
         bool whileEditing;
     } buttons[] = {
-        {u"增 加 &A", u"btnAdd", &Twaddzizu1::add, false},
-        {u"编 辑 &E", u"btnEdit", &Twaddzizu1::edit, false},
-        {u"删 除 &D", u"btnDelete", &Twaddzizu1::remove, false},
-        {u"保 存 &S", u"btnSave", &Twaddzizu1::save, true},
-        {u"取 消 &C", u"btnCancel", &Twaddzizu1::cancel, true},
+        {u"增 加 &A", u"btnAdd", &GoodsCategoriesWindow::add, false},
+        {u"编 辑 &E", u"btnEdit", &GoodsCategoriesWindow::edit, false},
+        {u"删 除 &D", u"btnDelete", &GoodsCategoriesWindow::remove, false},
+        {u"保 存 &S", u"btnSave", &GoodsCategoriesWindow::save, true},
+        {u"取 消 &C", u"btnCancel", &GoodsCategoriesWindow::cancel, true},
     };
     for (const auto &b : buttons) {
         auto *button = new QPushButton(QString::fromUtf16(b.caption), this);
@@ -102,7 +102,7 @@ Twaddzizu1::Twaddzizu1(db::Database &db, QWidget *parent) : QDialog(parent), m_d
     setEditing(false);
 }
 
-void Twaddzizu1::reload(int selectId)
+void GoodsCategoriesWindow::reload(int selectId)
 {
     try {
         m_categories = CategoryStore(m_db).list();
@@ -128,21 +128,21 @@ void Twaddzizu1::reload(int selectId)
     showCurrent();
 }
 
-const Category *Twaddzizu1::current() const
+const Category *GoodsCategoriesWindow::current() const
 {
     auto *source = dynamic_cast<gridtools::ModelSource *>(m_grid->source());
     const int row = source ? source->sourceRow(m_grid->currentRow()) : -1;
     return row >= 0 && row < m_categories.size() ? &m_categories.at(row) : nullptr;
 }
 
-void Twaddzizu1::showCurrent()
+void GoodsCategoriesWindow::showCurrent()
 {
     const Category *category = current();
     m_name->setText(category ? category->name : QString());
     m_warehouse->setCurrentIndex(category ? m_warehouse->findText(category->warehouse) : -1);
 }
 
-void Twaddzizu1::setEditing(bool editing)
+void GoodsCategoriesWindow::setEditing(bool editing)
 {
     m_editing = editing;
     for (QPushButton *b : std::as_const(m_browseButtons))
@@ -154,7 +154,7 @@ void Twaddzizu1::setEditing(bool editing)
     m_grid->setEnabled(!editing);
 }
 
-void Twaddzizu1::add()
+void GoodsCategoriesWindow::add()
 {
     if (!Rights::notRefused(m_rights.add)) {
         refuse(QString::fromUtf16(Rights::codeTableRefusal));
@@ -167,7 +167,7 @@ void Twaddzizu1::add()
     m_name->setFocus();
 }
 
-void Twaddzizu1::edit()
+void GoodsCategoriesWindow::edit()
 {
     if (!Rights::notRefused(m_rights.edit)) {
         refuse(QString::fromUtf16(Rights::codeTableRefusal));
@@ -182,7 +182,7 @@ void Twaddzizu1::edit()
     m_name->setFocus();
 }
 
-void Twaddzizu1::save()
+void GoodsCategoriesWindow::save()
 {
     const QString name = m_name->text();
     const QString warehouse = m_warehouse->currentIndex() < 0 ? QString() : m_warehouse->currentText();
@@ -215,13 +215,13 @@ void Twaddzizu1::save()
     reload(id);
 }
 
-void Twaddzizu1::cancel()
+void GoodsCategoriesWindow::cancel()
 {
     setEditing(false);
     showCurrent();
 }
 
-void Twaddzizu1::remove()
+void GoodsCategoriesWindow::remove()
 {
     if (!Rights::notRefused(m_rights.remove)) {
         refuse(QString::fromUtf16(Rights::codeTableRefusal));

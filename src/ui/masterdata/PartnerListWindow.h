@@ -21,15 +21,15 @@ class DataGrid;
 // The customers and suppliers ("客户/厂商资料", function 2002), a multiple-document child: every
 // partner in a grid, a search on any of its columns, add, edit and delete under the creator rule,
 // and the print items of the list.
-class Twgongyingshang : public QWidget
+class PartnerListWindow : public QWidget
 {
     Q_OBJECT
 
 public:
-    static constexpr QStringView windowClass = u"Twgongyingshang";
+    static constexpr QStringView windowName = u"Twgongyingshang";
 
-    explicit Twgongyingshang(QWidget *parent = nullptr);
-    ~Twgongyingshang() override;
+    explicit PartnerListWindow(QWidget *parent = nullptr);
+    ~PartnerListWindow() override;
 
     DataGrid *grid() const { return m_grid; }
 

@@ -27,7 +27,7 @@ class GoodsBrowser;
 // The same window serves the catalogue with approval (TWmainEgGL, "货品资料(带审核与反审核功能)"):
 // it opens on the unapproved goods, shows approved goods of a period, unapproved or all goods from
 // its "显示数据" menu, and approves and un-approves the marked rows while approval is switched on.
-class Twlmain : public QWidget
+class GoodsCatalogueWindow : public QWidget
 {
     Q_OBJECT
 
@@ -35,8 +35,8 @@ public:
     enum class Mode { Catalogue, Approval };
     static constexpr int functionCode = 2000;
 
-    explicit Twlmain(db::Database &db, Mode mode = Mode::Catalogue, QWidget *parent = nullptr);
-    ~Twlmain() override;
+    explicit GoodsCatalogueWindow(db::Database &db, Mode mode = Mode::Catalogue, QWidget *parent = nullptr);
+    ~GoodsCatalogueWindow() override;
 
     Mode mode() const { return m_mode; }
     GoodsBrowser *browser() const { return m_browser; }
@@ -66,7 +66,7 @@ private:
     void directPrint();
     void designLayout();
     bool creatorAllows(const QString &operation, const QString &code, const QString &name,
-                       const QString &spec);
+                       const QString &sizeText);
     void showError(const QString &text);
 
     db::Database &m_db;

@@ -1,7 +1,7 @@
-#include "Tw_main_czy.h"
+#include "OperatorPicker.h"
 
 #include "core/common/Prompter.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/ModelSource.h"
 #include "core/masterdata/ActiveUsers.h"
 #include "core/outside/ClientDataSet.h"
@@ -22,11 +22,11 @@ const QString noOperator = u"请选择具体操作员姓名"_s;
 
 } // namespace
 
-Tw_main_czy::Tw_main_czy(QWidget *parent) : LookupWindow(parent)
+OperatorPicker::OperatorPicker(QWidget *parent) : LookupWindow(parent)
 {
     setObjectName(u"Tw_main_czy"_s);
     setWindowTitle(u"操作员查询"_s);
-    m_users = masterdata::openActiveUsers(Tfm_data::instance().appServer());
+    m_users = masterdata::openActiveUsers(DataModule::instance().appServer());
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
@@ -36,7 +36,7 @@ Tw_main_czy::Tw_main_czy(QWidget *parent) : LookupWindow(parent)
         m_users.get(),
         {{u"bm"_s, u"操作员编号"_s}, {u"name"_s, u"操作员姓名"_s}, {u"bumen"_s, u"所属部门"_s}});
     m_grid->view()->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, &Tw_main_czy::chooseCurrent);
+    connect(m_grid->view(), &QAbstractItemView::doubleClicked, this, &OperatorPicker::chooseCurrent);
     if (!m_users->isEmpty())
         m_grid->setCurrentRow(0);
 
@@ -45,8 +45,8 @@ Tw_main_czy::Tw_main_czy(QWidget *parent) : LookupWindow(parent)
     m_choose->setEnabled(isChoosing());
     m_quit = new QPushButton(u"退 出 &Q"_s, this);
     m_quit->setObjectName(u"quitButton"_s);
-    connect(m_choose, &QPushButton::clicked, this, &Tw_main_czy::chooseCurrent);
-    connect(m_quit, &QPushButton::clicked, this, &Tw_main_czy::leaveWithoutChoosing);
+    connect(m_choose, &QPushButton::clicked, this, &OperatorPicker::chooseCurrent);
+    connect(m_quit, &QPushButton::clicked, this, &OperatorPicker::leaveWithoutChoosing);
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -58,9 +58,9 @@ Tw_main_czy::Tw_main_czy(QWidget *parent) : LookupWindow(parent)
     resize(420, 360);
 }
 
-Tw_main_czy::~Tw_main_czy() = default;
+OperatorPicker::~OperatorPicker() = default;
 
-void Tw_main_czy::chooseCurrent()
+void OperatorPicker::chooseCurrent()
 {
     if (m_users->isEmpty()) {
         Prompter::instance().message(u"提示"_s, noOperator, PromptIcon::Information);

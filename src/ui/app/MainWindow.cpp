@@ -1,19 +1,19 @@
-#include "TWFmmain.h"
+#include "MainWindow.h"
 
 #include "ControlCentreHook.h"
 #include "DesktopPrograms.h"
 #include "FunctionRegistry.h"
 #include "MainMenu.h"
+#include "MainToolBar.h"
 #include "MakerInfo.h"
 #include "MdiArrangement.h"
-#include "ToolBarMain.h"
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
 #include "core/common/Compaction.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "ui/common/ProgramWindow.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ namespace zivo::ui {
 
 namespace {
 
-TWFmmain *g_main = nullptr;
+MainWindow *g_main = nullptr;
 
 const QString openingHint = u"正在打开窗口,请稍侯..."_s;
 const QString showNavigation = u"显示导航栏"_s;
@@ -92,7 +92,7 @@ void ensureCaption(QWidget *window, const MenuEntry &entry)
 
 } // namespace
 
-TWFmmain::TWFmmain(const QString &databaseLocation, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(const QString &databaseLocation, QWidget *parent) : QMainWindow(parent)
 {
     g_main = this;
     setObjectName(u"TWFmmain"_s);
@@ -105,23 +105,23 @@ TWFmmain::TWFmmain(const QString &databaseLocation, QWidget *parent) : QMainWind
 
     m_actions = buildMainMenu(menuBar(), [this](const MenuEntry &entry) { choose(entry); });
     if (QAction *windowMenu = m_actions.value(u"Win0"_s))
-        connect(windowMenu->menu(), &QMenu::aboutToShow, this, &TWFmmain::fillWindowList);
+        connect(windowMenu->menu(), &QMenu::aboutToShow, this, &MainWindow::fillWindowList);
     buildToolBar();
     buildStatusBar(databaseLocation);
 }
 
-TWFmmain::~TWFmmain()
+MainWindow::~MainWindow()
 {
     if (g_main == this)
         g_main = nullptr;
 }
 
-TWFmmain *TWFmmain::instance()
+MainWindow *MainWindow::instance()
 {
     return g_main;
 }
 
-void TWFmmain::buildStatusBar(const QString &databaseLocation)
+void MainWindow::buildStatusBar(const QString &databaseLocation)
 {
     QStatusBar *status = statusBar();
     status->setObjectName(u"StatusBarMain"_s);
@@ -146,7 +146,7 @@ void TWFmmain::buildStatusBar(const QString &databaseLocation)
     }
 }
 
-void TWFmmain::buildToolBar()
+void MainWindow::buildToolBar()
 {
     QToolBar *bar = addToolBar(u"ToolBarMain"_s);
     bar->setObjectName(u"ToolBarMain"_s);
@@ -164,7 +164,7 @@ void TWFmmain::buildToolBar()
         bar->addWidget(button);
         if (entry.name == u"ToolButton2"_s) {
             m_navigationButton = button;
-            connect(button, &QToolButton::clicked, this, &TWFmmain::toggleNavigation);
+            connect(button, &QToolButton::clicked, this, &MainWindow::toggleNavigation);
         } else if (!entry.presses.isEmpty()) {
             connect(button, &QToolButton::clicked, this, [this, name = entry.presses] { press(name); });
         }
@@ -177,21 +177,21 @@ void TWFmmain::buildToolBar()
     centre->setAutoRaise(true);
     centre->setStyleSheet(u"QToolButton { color: blue; }"_s);
     bar->addWidget(centre);
-    connect(centre, &QToolButton::clicked, this, &TWFmmain::showControlCentre);
+    connect(centre, &QToolButton::clicked, this, &MainWindow::showControlCentre);
 }
 
-QLabel *TWFmmain::statusPanel(int index) const
+QLabel *MainWindow::statusPanel(int index) const
 {
     return m_panels.value(index);
 }
 
-QSize TWFmmain::clientSize() const
+QSize MainWindow::clientSize() const
 {
     const int menuHeight = menuBar()->isVisibleTo(this) ? menuBar()->height() : 0;
     return QSize(width(), height() - menuHeight);
 }
 
-void TWFmmain::setHint(const QString &text)
+void MainWindow::setHint(const QString &text)
 {
     if (QLabel *hint = statusPanel(3)) {
         hint->setText(text);
@@ -199,13 +199,13 @@ void TWFmmain::setHint(const QString &text)
     }
 }
 
-void TWFmmain::press(const QString &entryName)
+void MainWindow::press(const QString &entryName)
 {
     if (QAction *action = m_actions.value(entryName))
         action->trigger(); // a disabled action ignores this, as it ignores the user
 }
 
-void TWFmmain::choose(const MenuEntry &entry)
+void MainWindow::choose(const MenuEntry &entry)
 {
     switch (entry.kind) {
     case MenuKind::Presses:
@@ -231,11 +231,11 @@ void TWFmmain::choose(const MenuEntry &entry)
     openFunction(entry);
 }
 
-bool TWFmmain::viewGranted(int code)
+bool MainWindow::viewGranted(int code)
 {
     Rights::ViewCheck check;
     try {
-        check = Rights::viewCheck(Tfm_data::instance().database(), code);
+        check = Rights::viewCheck(DataModule::instance().database(), code);
     } catch (const db::DbError &) {
         // No database open: nothing is granted.
     }
@@ -249,13 +249,13 @@ bool TWFmmain::viewGranted(int code)
     return granted;
 }
 
-QWidget *TWFmmain::functionWindow(const QString &windowClass) const
+QWidget *MainWindow::functionWindow(const QString &windowName) const
 {
-    QWidget *window = m_slots.value(windowClass);
+    QWidget *window = m_slots.value(windowName);
     return isClosed(window) ? nullptr : window;
 }
 
-void TWFmmain::openFunction(const MenuEntry &entry)
+void MainWindow::openFunction(const MenuEntry &entry)
 {
     const FunctionRegistry::Factory factory = FunctionRegistry::factory(entry.target);
     // The window holds these rights for its life, whatever later checks read.
@@ -293,7 +293,7 @@ void TWFmmain::openFunction(const MenuEntry &entry)
         m_slots.insert(entry.target, window);
 }
 
-QWidget *TWFmmain::openChild(const std::function<QWidget *()> &create, bool sized)
+QWidget *MainWindow::openChild(const std::function<QWidget *()> &create, bool sized)
 {
     QWidget *window = nullptr;
     QString failure;
@@ -325,7 +325,7 @@ QWidget *TWFmmain::openChild(const std::function<QWidget *()> &create, bool size
     return window;
 }
 
-void TWFmmain::openDialog(const std::function<QWidget *(QWidget *parent)> &create)
+void MainWindow::openDialog(const std::function<QWidget *(QWidget *parent)> &create)
 {
     QPointer<QWidget> window;
     QString failure;
@@ -353,7 +353,7 @@ void TWFmmain::openDialog(const std::function<QWidget *(QWidget *parent)> &creat
     delete window.data();
 }
 
-QWidget *TWFmmain::make(const std::function<QWidget *()> &create, QString *failure)
+QWidget *MainWindow::make(const std::function<QWidget *()> &create, QString *failure)
 {
     try {
         return create();
@@ -367,12 +367,12 @@ QWidget *TWFmmain::make(const std::function<QWidget *()> &create, QString *failu
     return nullptr;
 }
 
-void TWFmmain::showCreationError(const QString &text)
+void MainWindow::showCreationError(const QString &text)
 {
     Prompter::instance().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error);
 }
 
-void TWFmmain::bringForward(QWidget *window)
+void MainWindow::bringForward(QWidget *window)
 {
     QMdiSubWindow *sub = subWindowOf(window);
     if (!sub) {
@@ -385,7 +385,7 @@ void TWFmmain::bringForward(QWidget *window)
     sub->raise();
 }
 
-void TWFmmain::runCommand(const MenuEntry &entry)
+void MainWindow::runCommand(const MenuEntry &entry)
 {
     const QWidget *keep = m_centre.data();
     switch (entry.command) {
@@ -424,13 +424,13 @@ void TWFmmain::runCommand(const MenuEntry &entry)
     }
 }
 
-void TWFmmain::compactDatabase()
+void MainWindow::compactDatabase()
 {
     bool compacted = false;
     {
         WaitCursor cursor;
         try {
-            compacted = Compaction::compact(Tfm_data::instance().database());
+            compacted = Compaction::compact(DataModule::instance().database());
         } catch (const db::DbError &) {
             // No database open: nothing to compact, nothing to say.
         }
@@ -440,7 +440,7 @@ void TWFmmain::compactDatabase()
                                      QString::fromUtf16(Compaction::successText), PromptIcon::None);
 }
 
-void TWFmmain::fillWindowList()
+void MainWindow::fillWindowList()
 {
     qDeleteAll(m_windowList);
     m_windowList.clear();
@@ -465,7 +465,7 @@ void TWFmmain::fillWindowList()
     }
 }
 
-void TWFmmain::setControlCentre(QWidget *window, ControlCentreHook *hook)
+void MainWindow::setControlCentre(QWidget *window, ControlCentreHook *hook)
 {
     m_centre = window;
     m_centreHook = hook;
@@ -474,7 +474,7 @@ void TWFmmain::setControlCentre(QWidget *window, ControlCentreHook *hook)
                                                                             : hideNavigation);
 }
 
-void TWFmmain::toggleNavigation()
+void MainWindow::toggleNavigation()
 {
     if (isClosed(m_centre) || !m_centreHook)
         return;
@@ -483,13 +483,13 @@ void TWFmmain::toggleNavigation()
     m_navigationButton->setToolTip(visible ? showNavigation : hideNavigation);
 }
 
-void TWFmmain::showControlCentre()
+void MainWindow::showControlCentre()
 {
     if (!isClosed(m_centre))
         bringForward(m_centre);
 }
 
-void TWFmmain::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     const PromptAnswer answer = Prompter::instance().message(u"提示信息"_s, u"请确认是否退出本系统"_s,
                                                              PromptIcon::Information, PromptButtons::YesNo);

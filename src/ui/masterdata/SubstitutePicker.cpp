@@ -1,10 +1,10 @@
-#include "Tw_main_tdp.h"
+#include "SubstitutePicker.h"
 
 using namespace Qt::StringLiterals;
 
 namespace zivo::ui {
 
-Tw_main_tdp::Tw_main_tdp(db::Database &db, QWidget *parent)
+SubstitutePicker::SubstitutePicker(db::Database &db, QWidget *parent)
     : PickListWindow(db, masterdata::PickList::substitutes(),
                      {u"替代品查询"_s, u"选  择 &X"_s, u"请选择 货品编号"_s}, parent)
 {

@@ -6,12 +6,12 @@ namespace zivo::ui {
 
 // The substitute picker (替代品查询, look-up "GetHuoPinTiDaiPin"): approved goods, newest first;
 // hands over the goods code.
-class Tw_main_tdp : public PickListWindow
+class SubstitutePicker : public PickListWindow
 {
     Q_OBJECT
 
 public:
-    explicit Tw_main_tdp(db::Database &db, QWidget *parent = nullptr);
+    explicit SubstitutePicker(db::Database &db, QWidget *parent = nullptr);
 };
 
 } // namespace zivo::ui

@@ -1,13 +1,13 @@
-#include "Tw_gys_sel.h"
+#include "PartnerPicker.h"
 
-#include "Twgongyingshang.h"
+#include "PartnerListWindow.h"
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QButtonGroup>
@@ -40,7 +40,8 @@ const QString kListEntry = u"ZiVoB02"_s;
 
 } // namespace
 
-Tw_gys_sel::Tw_gys_sel(QWidget *parent) : LookupWindow(parent), m_store(Tfm_data::instance().database())
+PartnerPicker::PartnerPicker(QWidget *parent)
+    : LookupWindow(parent), m_store(DataModule::instance().database())
 {
     setObjectName(u"Tw_gys_sel"_s);
     setWindowTitle(u"查询"_s);
@@ -134,23 +135,23 @@ Tw_gys_sel::Tw_gys_sel(QWidget *parent) : LookupWindow(parent), m_store(Tfm_data
         if (on)
             list({});
     });
-    connect(datesButton, &QPushButton::clicked, this, &Tw_gys_sel::listDates);
-    connect(searchButton, &QPushButton::clicked, this, &Tw_gys_sel::listSearch);
-    connect(m_text, &QLineEdit::returnPressed, this, &Tw_gys_sel::listSearch);
-    connect(m_choose, &QPushButton::clicked, this, &Tw_gys_sel::chooseCurrent);
+    connect(datesButton, &QPushButton::clicked, this, &PartnerPicker::listDates);
+    connect(searchButton, &QPushButton::clicked, this, &PartnerPicker::listSearch);
+    connect(m_text, &QLineEdit::returnPressed, this, &PartnerPicker::listSearch);
+    connect(m_choose, &QPushButton::clicked, this, &PartnerPicker::chooseCurrent);
     connect(m_grid->view(), &QTableView::doubleClicked, this, [this] {
         if (isChoosing())
             chooseCurrent();
     });
     connect(quit, &QPushButton::clicked, this, [this] { leaveWithoutChoosing(); });
-    connect(edit, &QPushButton::clicked, this, &Tw_gys_sel::openList);
+    connect(edit, &QPushButton::clicked, this, &PartnerPicker::openList);
 
     list({});
 }
 
-Tw_gys_sel::~Tw_gys_sel() = default;
+PartnerPicker::~PartnerPicker() = default;
 
-void Tw_gys_sel::list(const PartnerFilter &filter)
+void PartnerPicker::list(const PartnerFilter &filter)
 {
     gridtools::GridQuery query;
     try {
@@ -169,7 +170,7 @@ void Tw_gys_sel::list(const PartnerFilter &filter)
     setWindowTitle(u"查找(共 "_s + QString::number(rows) + u" 笔)"_s);
 }
 
-void Tw_gys_sel::listKind(QRadioButton *button, const QString &kind)
+void PartnerPicker::listKind(QRadioButton *button, const QString &kind)
 {
     if (!button->isChecked())
         return;
@@ -179,7 +180,7 @@ void Tw_gys_sel::listKind(QRadioButton *button, const QString &kind)
     list(filter);
 }
 
-void Tw_gys_sel::listDates()
+void PartnerPicker::listDates()
 {
     PartnerFilter filter;
     filter.show = PartnerFilter::Show::Dates;
@@ -188,7 +189,7 @@ void Tw_gys_sel::listDates()
     list(filter);
 }
 
-void Tw_gys_sel::listSearch()
+void PartnerPicker::listSearch()
 {
     if (m_field->currentIndex() < 0) {
         Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
@@ -206,7 +207,7 @@ void Tw_gys_sel::listSearch()
     list(filter);
 }
 
-void Tw_gys_sel::chooseCurrent()
+void PartnerPicker::chooseCurrent()
 {
     gridtools::GridSource *source = m_grid->source();
     const int row = m_grid->currentRow();
@@ -221,15 +222,15 @@ void Tw_gys_sel::chooseCurrent()
     choose(text(u"mc"_s), text(u"bm"_s), text(u"dh1"_s));
 }
 
-void Tw_gys_sel::openList()
+void PartnerPicker::openList()
 {
-    TWFmmain *main = TWFmmain::instance();
+    MainWindow *main = MainWindow::instance();
     if (!main)
         return;
     // The same as the menu entry: its view check, one list window, its refusal.
     main->press(kListEntry);
     // The list is a window of the main area, which this dialog would keep out of reach.
-    if (main->functionWindow(Twgongyingshang::windowClass.toString()))
+    if (main->functionWindow(PartnerListWindow::windowName.toString()))
         leaveWithoutChoosing();
 }
 

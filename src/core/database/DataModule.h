@@ -15,22 +15,22 @@ class AppServer;
 
 namespace zivo {
 
-// The data module: the one connection of the program (ADOMain), the application server on it
-// (Socket), and the result sets that outlive the windows that made them (QView + function code).
-// Created at start-up before any window; lives until the program ends.
-class Tfm_data : public QObject
+// The data module: the program's connection, the application server on it, and the result sets
+// that outlive the windows that made them (kept as "QView" + function code, the names the reports
+// look them up by). Created at start-up before any window; lives until the program ends.
+class DataModule : public QObject
 {
     Q_OBJECT
 
 public:
-    static Tfm_data &instance();
+    static DataModule &instance();
 
     void attach(std::unique_ptr<db::Database> database);
     void detach();
     bool isOpen() const { return m_db != nullptr; }
 
-    db::Database &database();        // ADOMain
-    outside::AppServer &appServer(); // Socket
+    db::Database &database();
+    outside::AppServer &appServer();
 
     // A result kept under its name (such as "QView7800") after its window closes; replaces and
     // deletes the previous one of that name. Takes ownership.
@@ -38,8 +38,8 @@ public:
     QAbstractItemModel *result(const QString &name) const;
 
 private:
-    Tfm_data() = default;
-    ~Tfm_data() override;
+    DataModule() = default;
+    ~DataModule() override;
 
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<outside::AppServer> m_server;

@@ -1,4 +1,4 @@
-#include "TWFMlogin.h"
+#include "LoginDialog.h"
 
 #include "core/app/LoginService.h"
 #include "core/common/Prompter.h"
@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::ui {
 
-TWFMlogin::TWFMlogin(app::LoginService &service, const QString &imagesDir, QWidget *parent)
+LoginDialog::LoginDialog(app::LoginService &service, const QString &imagesDir, QWidget *parent)
     : QDialog(parent), m_service(service)
 {
     setObjectName(u"TWFMlogin"_s);
@@ -74,13 +74,13 @@ TWFMlogin::TWFMlogin(app::LoginService &service, const QString &imagesDir, QWidg
 
     connect(m_user->lineEdit(), &QLineEdit::returnPressed, m_password, qOverload<>(&QWidget::setFocus));
     connect(m_user, &QComboBox::activated, m_password, qOverload<>(&QWidget::setFocus));
-    connect(m_password, &QLineEdit::returnPressed, this, &TWFMlogin::okClicked);
-    connect(m_ok, &QPushButton::clicked, this, &TWFMlogin::okClicked);
-    connect(m_cancel, &QPushButton::clicked, this, &TWFMlogin::cancelClicked);
+    connect(m_password, &QLineEdit::returnPressed, this, &LoginDialog::okClicked);
+    connect(m_ok, &QPushButton::clicked, this, &LoginDialog::okClicked);
+    connect(m_cancel, &QPushButton::clicked, this, &LoginDialog::cancelClicked);
     connect(m_exit, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-bool TWFMlogin::prepare()
+bool LoginDialog::prepare()
 {
     const QString stored = m_service.storedLoginName();
     if (!m_service.prepare())
@@ -92,7 +92,7 @@ bool TWFMlogin::prepare()
     return true;
 }
 
-void TWFMlogin::okClicked()
+void LoginDialog::okClicked()
 {
     switch (m_service.attempt(m_user->currentText(), m_password->text())) {
     case app::LoginService::Outcome::LoggedIn:
@@ -109,7 +109,7 @@ void TWFMlogin::okClicked()
     }
 }
 
-void TWFMlogin::cancelClicked()
+void LoginDialog::cancelClicked()
 {
     QString error;
     if (!m_service.cancel(&error)) {

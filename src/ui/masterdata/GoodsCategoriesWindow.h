@@ -20,14 +20,14 @@ class DataGrid;
 
 // The goods categories (中分类, function 2001): the list of categories with their warehouses; add,
 // edit and delete under the operation rights. Deleting a category deletes its goods with it.
-class Twaddzizu1 : public QDialog
+class GoodsCategoriesWindow : public QDialog
 {
     Q_OBJECT
 
 public:
     static constexpr int functionCode = 2001;
 
-    explicit Twaddzizu1(db::Database &db, QWidget *parent = nullptr);
+    explicit GoodsCategoriesWindow(db::Database &db, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     bool isEditing() const { return m_editing; }

@@ -1,4 +1,4 @@
-#include "ToolBarMain.h"
+#include "MainToolBar.h"
 
 #include <QFont>
 #include <QPainter>

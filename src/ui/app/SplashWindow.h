@@ -6,12 +6,12 @@ namespace zivo::ui {
 
 // The splash shown while the program starts: 300 × 50, borderless, on top, centred.
 // A click closes it.
-class TFmLoginImage : public QLabel
+class SplashWindow : public QLabel
 {
     Q_OBJECT
 
 public:
-    explicit TFmLoginImage(const QString &imagesDir);
+    explicit SplashWindow(const QString &imagesDir);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

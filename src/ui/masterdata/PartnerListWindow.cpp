@@ -1,4 +1,4 @@
-#include "Twgongyingshang.h"
+#include "PartnerListWindow.h"
 
 #include "PartnerForm.h"
 #include "core/app/FunctionCaption.h"
@@ -8,7 +8,7 @@
 #include "core/common/OperationLog.h"
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
-#include "core/database/Tfm_data.h"
+#include "core/database/DataModule.h"
 #include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "core/outside/ReportSettings.h"
@@ -49,10 +49,10 @@ const QString kDeleteAction = u"删  除"_s;
 
 } // namespace
 
-Twgongyingshang::Twgongyingshang(QWidget *parent)
-    : QWidget(parent), m_store(Tfm_data::instance().database()), m_shownAt(Clock::nowText())
+PartnerListWindow::PartnerListWindow(QWidget *parent)
+    : QWidget(parent), m_store(DataModule::instance().database()), m_shownAt(Clock::nowText())
 {
-    setObjectName(windowClass.toString());
+    setObjectName(windowName.toString());
     setWindowTitle(functionCaption(kTitle, PartnerStore::functionCode.toString()));
 
     m_add = new QPushButton(u"添  加"_s, this);
@@ -72,13 +72,14 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
 
     m_printMenu = new QMenu(this);
     m_printMenu->setObjectName(u"printMenu"_s);
-    QAction *previewAction = m_printMenu->addAction(u"&A 打印预览 "_s, this, &Twgongyingshang::printPreview);
+    QAction *previewAction =
+        m_printMenu->addAction(u"&A 打印预览 "_s, this, &PartnerListWindow::printPreview);
     previewAction->setObjectName(u"previewAction"_s);
     QAction *gridPrintAction =
-        m_printMenu->addAction(u"&D 网格打印(全部网格数据)"_s, this, &Twgongyingshang::gridPrint);
+        m_printMenu->addAction(u"&D 网格打印(全部网格数据)"_s, this, &PartnerListWindow::gridPrint);
     gridPrintAction->setObjectName(u"gridPrintAction"_s);
     QAction *designAction =
-        m_printMenu->addAction(u"&E 打印报表设计"_s, this, &Twgongyingshang::designReport);
+        m_printMenu->addAction(u"&E 打印报表设计"_s, this, &PartnerListWindow::designReport);
     designAction->setObjectName(u"designAction"_s);
     m_print->setMenu(m_printMenu);
 
@@ -119,13 +120,13 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
         m_field->addItem(column.title, column.field);
     m_field->setCurrentIndex(0);
 
-    connect(m_add, &QPushButton::clicked, this, &Twgongyingshang::addPartner);
-    connect(m_edit, &QPushButton::clicked, this, &Twgongyingshang::editPartner);
-    connect(m_delete, &QPushButton::clicked, this, &Twgongyingshang::deletePartner);
-    connect(previousButton, &QPushButton::clicked, this, &Twgongyingshang::previous);
-    connect(nextButton, &QPushButton::clicked, this, &Twgongyingshang::next);
+    connect(m_add, &QPushButton::clicked, this, &PartnerListWindow::addPartner);
+    connect(m_edit, &QPushButton::clicked, this, &PartnerListWindow::editPartner);
+    connect(m_delete, &QPushButton::clicked, this, &PartnerListWindow::deletePartner);
+    connect(previousButton, &QPushButton::clicked, this, &PartnerListWindow::previous);
+    connect(nextButton, &QPushButton::clicked, this, &PartnerListWindow::next);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
-    connect(m_text, &QLineEdit::textChanged, this, &Twgongyingshang::search);
+    connect(m_text, &QLineEdit::textChanged, this, &PartnerListWindow::search);
     connect(m_field, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_text->text().isEmpty())
             search();
@@ -134,16 +135,16 @@ Twgongyingshang::Twgongyingshang(QWidget *parent)
     refresh();
 }
 
-Twgongyingshang::~Twgongyingshang() = default;
+PartnerListWindow::~PartnerListWindow() = default;
 
-void Twgongyingshang::showEvent(QShowEvent *event)
+void PartnerListWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The rights the window was handed when it was opened.
     m_print->setEnabled(ProgramWindow::rightsOf(this).mayPrint());
 }
 
-void Twgongyingshang::search()
+void PartnerListWindow::search()
 {
     if (m_field->currentIndex() < 0) {
         Prompter::instance().message(u"系统提示"_s, kChooseField, PromptIcon::Information);
@@ -157,7 +158,7 @@ void Twgongyingshang::search()
     refresh();
 }
 
-void Twgongyingshang::refresh(const QString &currentCode)
+void PartnerListWindow::refresh(const QString &currentCode)
 {
     gridtools::GridQuery query;
     try {
@@ -181,7 +182,7 @@ void Twgongyingshang::refresh(const QString &currentCode)
     m_grid->setCurrentRow(row);
 }
 
-std::optional<Partner> Twgongyingshang::currentPartner() const
+std::optional<Partner> PartnerListWindow::currentPartner() const
 {
     gridtools::GridSource *source = m_grid->source();
     const int row = m_grid->currentRow();
@@ -194,7 +195,7 @@ std::optional<Partner> Twgongyingshang::currentPartner() const
     return partner;
 }
 
-std::optional<Partner> Twgongyingshang::partnerToChange()
+std::optional<Partner> PartnerListWindow::partnerToChange()
 {
     gridtools::GridSource *source = m_grid->source();
     if (!source || source->totalRows() == 0) {
@@ -209,12 +210,12 @@ std::optional<Partner> Twgongyingshang::partnerToChange()
     return partner;
 }
 
-void Twgongyingshang::showFailure(const QString &text)
+void PartnerListWindow::showFailure(const QString &text)
 {
     Prompter::instance().message(QGuiApplication::applicationDisplayName(), text, PromptIcon::Error);
 }
 
-void Twgongyingshang::addPartner()
+void PartnerListWindow::addPartner()
 {
     if (!m_add->isEnabled())
         return;
@@ -223,7 +224,7 @@ void Twgongyingshang::addPartner()
     refresh(form.lastSavedCode());
 }
 
-void Twgongyingshang::editPartner()
+void PartnerListWindow::editPartner()
 {
     if (!m_edit->isEnabled())
         return;
@@ -247,7 +248,7 @@ void Twgongyingshang::editPartner()
     refresh(partner->code());
 }
 
-void Twgongyingshang::deletePartner()
+void PartnerListWindow::deletePartner()
 {
     if (!m_delete->isEnabled())
         return;
@@ -275,14 +276,14 @@ void Twgongyingshang::deletePartner()
         m_grid->setCurrentRow(std::min(row, source->totalRows() - 1));
 }
 
-void Twgongyingshang::previous()
+void PartnerListWindow::previous()
 {
     const int row = m_grid->currentRow();
     if (row > 0)
         m_grid->setCurrentRow(row - 1);
 }
 
-void Twgongyingshang::next()
+void PartnerListWindow::next()
 {
     gridtools::GridSource *source = m_grid->source();
     const int row = m_grid->currentRow();
@@ -290,7 +291,7 @@ void Twgongyingshang::next()
         m_grid->setCurrentRow(row + 1);
 }
 
-bool Twgongyingshang::printAllowed()
+bool PartnerListWindow::printAllowed()
 {
     if (ProgramWindow::rightsOf(this).mayPrint())
         return true;
@@ -298,7 +299,7 @@ bool Twgongyingshang::printAllowed()
     return false;
 }
 
-void Twgongyingshang::printPreview()
+void PartnerListWindow::printPreview()
 {
     if (!printAllowed() || !m_grid->source())
         return;
@@ -307,14 +308,14 @@ void Twgongyingshang::printPreview()
     actions.preview(kReportCode, printDatasets(), true);
 }
 
-void Twgongyingshang::gridPrint()
+void PartnerListWindow::gridPrint()
 {
     if (!printAllowed())
         return;
     m_grid->printPreview();
 }
 
-void Twgongyingshang::designReport()
+void PartnerListWindow::designReport()
 {
     if (!Rights::isAdministrator()) {
         Prompter::refuse(QString::fromUtf16(Rights::designRefusal));
@@ -327,7 +328,7 @@ void Twgongyingshang::designReport()
     actions.design(kReportCode, printDatasets());
 }
 
-outside::ReportDatasets Twgongyingshang::printDatasets()
+outside::ReportDatasets PartnerListWindow::printDatasets()
 {
     // Read again for every print. The print windows block this one while they are open, so the
     // record they read stays until they close.

@@ -1,11 +1,11 @@
-#include "Twlmain1.h"
+#include "GoodsPicker.h"
 
 #include "GoodsBrowser.h"
 #include "core/common/LoginContext.h"
 #include "core/masterdata/GoodsColumns.h"
 #include "core/masterdata/GoodsStore.h"
 #include "database/Database.h"
-#include "ui/app/TWFmmain.h"
+#include "ui/app/MainWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QComboBox>
@@ -20,7 +20,7 @@ using zivo::masterdata::GoodsPick;
 
 namespace zivo::ui {
 
-Twlmain1::Twlmain1(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent)
+GoodsPicker::GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent)
     : QDialog(parent), m_db(db), m_sink(sink)
 {
     setObjectName(u"Twlmain1"_s);
@@ -56,20 +56,20 @@ Twlmain1::Twlmain1(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *p
     m_browser->setTreeVisible(false);
     m_browser->showFirstGoods();
 
-    connect(choose, &QPushButton::clicked, this, &Twlmain1::chooseMarked);
-    connect(edit, &QPushButton::clicked, this, &Twlmain1::editInCatalogue);
+    connect(choose, &QPushButton::clicked, this, &GoodsPicker::chooseMarked);
+    connect(edit, &QPushButton::clicked, this, &GoodsPicker::editInCatalogue);
     connect(quit, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_kind, &QComboBox::currentTextChanged, this, &Twlmain1::setKind);
-    connect(m_browser->grid()->view(), &QTableView::doubleClicked, this, &Twlmain1::chooseMarked);
+    connect(m_kind, &QComboBox::currentTextChanged, this, &GoodsPicker::setKind);
+    connect(m_browser->grid()->view(), &QTableView::doubleClicked, this, &GoodsPicker::chooseMarked);
 }
 
-void Twlmain1::pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent)
+void GoodsPicker::pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent)
 {
-    Twlmain1 picker(db, &sink, parent);
+    GoodsPicker picker(db, &sink, parent);
     picker.exec();
 }
 
-void Twlmain1::setKind(const QString &kind)
+void GoodsPicker::setKind(const QString &kind)
 {
     if (m_kind->currentText() != kind)
         m_kind->setCurrentText(kind);
@@ -77,7 +77,7 @@ void Twlmain1::setKind(const QString &kind)
     m_browser->rerun();
 }
 
-void Twlmain1::applyBase()
+void GoodsPicker::applyBase()
 {
     gridtools::SqlCondition base;
     const QString kind = m_kind->currentText();
@@ -95,7 +95,7 @@ void Twlmain1::applyBase()
     m_browser->search().setBase(base);
 }
 
-GoodsPick Twlmain1::pickAt(int row) const
+GoodsPick GoodsPicker::pickAt(int row) const
 {
     GoodsPick goods;
     goods.bm = m_browser->text(row, u"bm"_s);
@@ -113,7 +113,7 @@ GoodsPick Twlmain1::pickAt(int row) const
     return goods;
 }
 
-void Twlmain1::chooseMarked()
+void GoodsPicker::chooseMarked()
 {
     if (!m_sink)
         return;
@@ -135,9 +135,9 @@ void Twlmain1::chooseMarked()
     m_browser->rerun();
 }
 
-void Twlmain1::editInCatalogue()
+void GoodsPicker::editInCatalogue()
 {
-    if (TWFmmain *main = TWFmmain::instance())
+    if (MainWindow *main = MainWindow::instance())
         main->press(u"ZiVoB0103"_s);
     reject();
 }

@@ -19,13 +19,13 @@ class GoodsBrowser;
 // The goods picker (货品资料) that document windows open to add lines: the catalogue's tree (hidden
 // at first), searches and grid, a kind filter, "选  取 &X" to hand the marked goods to the window
 // (see GoodsLineSink), "编  辑 &E" to go to the catalogue and "退 出 &Q".
-class Twlmain1 : public QDialog
+class GoodsPicker : public QDialog
 {
     Q_OBJECT
 
 public:
     // sink: the window that takes the lines; it must outlive the picker.
-    Twlmain1(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent = nullptr);
+    GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent = nullptr);
 
     // Opens the picker modally for the sink, over parent.
     static void pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent);

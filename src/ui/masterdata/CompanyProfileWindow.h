@@ -11,7 +11,7 @@ namespace zivo::ui {
 // The company profile ("公司概况"): one form over the single row of wwl_comp. It opens with the row
 // ready for editing; "确  定 &O" stores it, "取  消 &C" leaves it as it was. Enter moves to the next
 // box. Saving needs the add, edit and delete rights of the function.
-class Twgs : public QDialog
+class CompanyProfileWindow : public QDialog
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     static constexpr int functionCode = 2007;
 
     // Throws std::exception when the row cannot be read (the main window shows why).
-    explicit Twgs(QWidget *parent = nullptr);
+    explicit CompanyProfileWindow(QWidget *parent = nullptr);
 
     // The box of a column of wwl_comp (comp, lxr, lxadd, lxtel, lxfax, lx_email).
     QLineEdit *editor(const QString &column) const;

@@ -6,12 +6,12 @@ namespace zivo::ui {
 
 // The stocktaking list (货品列表, look-up "GetPanDianHuoPin"): audited stocktaking sheets, newest
 // number first; hands over the sheet number.
-class Tw_prtlist1 : public PickListWindow
+class StocktakingSheetPicker : public PickListWindow
 {
     Q_OBJECT
 
 public:
-    explicit Tw_prtlist1(db::Database &db, QWidget *parent = nullptr);
+    explicit StocktakingSheetPicker(db::Database &db, QWidget *parent = nullptr);
 };
 
 } // namespace zivo::ui

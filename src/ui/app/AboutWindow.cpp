@@ -1,4 +1,4 @@
-#include "Tw_soft_i.h"
+#include "AboutWindow.h"
 
 #include "MakerInfo.h"
 #include "core/common/Home.h"
@@ -13,7 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::ui {
 
-Tw_soft_i::Tw_soft_i(QWidget *parent) : QDialog(parent)
+AboutWindow::AboutWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"Tw_soft_i"_s);
     setWindowTitle(u"软件信息"_s);

@@ -16,13 +16,13 @@ class DataGrid;
 // The customer and supplier picker ("查询"), opened through the look-up "GetGYSName": it lists the
 // partners newest code first, by kind, by creation date or by a search, and hands over the name,
 // the code and the first telephone (mc, bm, dh1) of the row chosen.
-class Tw_gys_sel : public LookupWindow
+class PartnerPicker : public LookupWindow
 {
     Q_OBJECT
 
 public:
-    explicit Tw_gys_sel(QWidget *parent = nullptr);
-    ~Tw_gys_sel() override;
+    explicit PartnerPicker(QWidget *parent = nullptr);
+    ~PartnerPicker() override;
 
     DataGrid *grid() const { return m_grid; }
 
