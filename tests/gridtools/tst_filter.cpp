@@ -75,28 +75,64 @@ QString selectList()
 }
 
 // Ids of the rows the conditions accept, tested in memory on the rows as read.
-QList<int> acceptedInMemory(const QList<QVariantList> &rows, const FilterConditions &conditions)
+QList<int> acceptedInMemory(const QList<QVariantList> &rows, const FilterConditions &conditions,
+                            FilterCondition::Reading reading = FilterCondition::Reading::Filter)
 {
     QList<int> ids;
     for (const QVariantList &row : rows) {
         const bool ok = FilterCondition::acceptsRow(
             conditions, tableColumns(), [&](int c) { return row.at(c); },
-            [&](int c) { return zivo::gridtools::fieldText(tableColumns().at(c), row.at(c)); });
+            [&](int c) { return zivo::gridtools::fieldText(tableColumns().at(c), row.at(c)); }, reading);
         if (ok)
             ids << row.at(0).toInt();
     }
     return ids;
 }
 
-QList<int> acceptedBySql(zivo::db::Database &db, const FilterConditions &conditions)
+QList<int> acceptedBySql(zivo::db::Database &db, const FilterConditions &conditions,
+                         FilterCondition::Reading reading = FilterCondition::Reading::Filter)
 {
-    const auto where = FilterCondition::toSql(conditions, tableColumns(), db.engine());
+    const auto where = FilterCondition::toSql(conditions, tableColumns(), db.engine(), reading);
     QList<int> ids;
     const QString sql = u"SELECT id FROM grid_filter_t"_s +
                         (where.isEmpty() ? QString() : u" WHERE "_s + where.sql) + u" ORDER BY id"_s;
     for (const QVariantList &row : db.rows(sql, where.values))
         ids << row.at(0).toInt();
     return ids;
+}
+
+// Every operator with every value of its column, in SQL and in memory; the number of conditions
+// compared, after a failed QVERIFY2 the ones compared so far.
+int compareEveryOperator(zivo::db::Database &db, const QList<QVariantList> &rows,
+                         FilterCondition::Reading reading)
+{
+    const QHash<QString, QStringList> values{
+        {u"id"_s, {u"5"_s, u"x"_s, u"4.5"_s}},
+        {u"name"_s,
+         {u"螺丝"_s, u"m3"_s, u"M3"_s, u"%_"_s, u"a*b"_s, u"[c]"_s, u"垫片"_s, u"abc"_s, u"\\"_s, u""_s}},
+        {u"qty"_s, {u"9"_s, u"0"_s, u"-3"_s, u"9.5"_s, u"1e1"_s}},
+        {u"price"_s,
+         {u"12"_s, u"2.5"_s, u"9"_s, u"0.125"_s, u"."_s, u"10"_s, u" 7.75 "_s, u"1e3"_s, u"-1"_s, u"１２"_s}},
+        {u"rq"_s, {u"2024-03-05"_s, u"2024/1/1"_s, u"bad"_s}},
+        {u"stamp"_s, {u"2024-03-05"_s, u"2024-03-05 08:00:00"_s, u"00:00"_s}},
+        {u"flag"_s, {u"是"_s, u"否"_s}},
+    };
+    int compared = 0;
+    for (const GridColumn &column : tableColumns()) {
+        for (const QString &value : values.value(column.field)) {
+            for (int op = FilterCondition::Equal; op <= FilterCondition::NotContains; ++op) {
+                const FilterConditions one{
+                    condition(FilterCondition::And, column.field, FilterCondition::Operator(op), value)};
+                const QList<int> bySql = acceptedBySql(db, one, reading);
+                const QList<int> inMemory = acceptedInMemory(rows, one, reading);
+                ++compared;
+                [&] { QVERIFY2(bySql == inMemory, qPrintable(FilterCondition::toText(one))); }();
+                if (QTest::currentTestFailed())
+                    return compared;
+            }
+        }
+    }
+    return compared;
 }
 
 } // namespace
@@ -241,30 +277,9 @@ private Q_SLOTS:
         const QList<QVariantList> rows =
             db.rows(u"SELECT "_s + selectList() + u" FROM grid_filter_t ORDER BY id"_s);
 
-        const QHash<QString, QStringList> values{
-            {u"id"_s, {u"5"_s, u"x"_s, u"4.5"_s}},
-            {u"name"_s,
-             {u"螺丝"_s, u"m3"_s, u"M3"_s, u"%_"_s, u"a*b"_s, u"[c]"_s, u"垫片"_s, u"abc"_s, u"\\"_s, u""_s}},
-            {u"qty"_s, {u"9"_s, u"0"_s, u"-3"_s, u"9.5"_s, u"1e1"_s}},
-            {u"price"_s,
-             {u"12"_s, u"2.5"_s, u"9"_s, u"0.125"_s, u"."_s, u"10"_s, u" 7.75 "_s, u"1e3"_s, u"-1"_s}},
-            {u"rq"_s, {u"2024-03-05"_s, u"2024/1/1"_s, u"bad"_s}},
-            {u"stamp"_s, {u"2024-03-05"_s, u"2024-03-05 08:00:00"_s, u"00:00"_s}},
-            {u"flag"_s, {u"是"_s, u"否"_s}},
-        };
-        int compared = 0;
-        for (const GridColumn &column : tableColumns()) {
-            for (const QString &value : values.value(column.field)) {
-                for (int op = FilterCondition::Equal; op <= FilterCondition::NotContains; ++op) {
-                    const FilterConditions one{
-                        condition(FilterCondition::And, column.field, FilterCondition::Operator(op), value)};
-                    const QList<int> bySql = acceptedBySql(db, one);
-                    const QList<int> inMemory = acceptedInMemory(rows, one);
-                    QVERIFY2(bySql == inMemory, qPrintable(FilterCondition::toText(one)));
-                    ++compared;
-                }
-            }
-        }
+        const int compared = compareEveryOperator(db, rows, FilterCondition::Reading::Filter);
+        if (QTest::currentTestFailed())
+            return;
         const QList<FilterConditions> linked{
             {condition(FilterCondition::And, u"qty"_s, FilterCondition::Greater, u"100"_s),
              condition(FilterCondition::And, u"name"_s, FilterCondition::Contains, u"螺丝"_s),
@@ -280,6 +295,74 @@ private Q_SLOTS:
         // The first linked set rejects every row whose first condition fails, whatever the flag says.
         QVERIFY(acceptedInMemory(rows, linked.first()).isEmpty());
         QVERIFY(compared > 300);
+    }
+
+    // A search reads the same in SQL as in memory, for every operator on every kind of column.
+    void searchSqlMatchesMemory_data() { zivo::test::addEngineRows(); }
+    void searchSqlMatchesMemory()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        createTable(db);
+        const QList<QVariantList> rows =
+            db.rows(u"SELECT "_s + selectList() + u" FROM grid_filter_t ORDER BY id"_s);
+        QVERIFY(compareEveryOperator(db, rows, FilterCondition::Reading::Search) > 300);
+    }
+
+    // Where the filter and a search read a field differently (letter case in the text tests, an
+    // empty number field), and where they read it alike (typed numbers, a NUL in the value); in SQL
+    // and in memory.
+    void readings_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QList<int>>("filtered");
+        QTest::addColumn<QList<int>>("searched");
+        using F = FilterCondition;
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            const auto row = [&](const char *name, const QString &field, F::Operator op, const QString &value,
+                                 const QList<int> &filtered, const QList<int> &searched) {
+                QTest::addRow("%s/%s", e.constData(), name)
+                    << engine << field << int(op) << value << filtered << searched;
+            };
+            row("starts, case", u"name"_s, F::StartsWith, u"abc"_s, {8}, {7, 8});
+            row("contains, case", u"name"_s, F::Contains, u"m3"_s, {2}, {1, 2});
+            row("not ends, case", u"name"_s, F::NotEndsWith, u"C"_s, {1, 2, 3, 4, 5, 6, 8, 9, 10},
+                {1, 2, 3, 4, 5, 6, 9, 10});
+            row("equal counts case both ways", u"name"_s, F::Equal, u"abc"_s, {8}, {8});
+            row("integer at most 0, empty", u"qty"_s, F::LessOrEqual, u"0"_s, {4, 5, 9}, {4, 5});
+            row("integer not 9, empty", u"qty"_s, F::NotEqual, u"9"_s, {1, 3, 4, 5, 6, 7, 8, 9, 10},
+                {1, 3, 4, 5, 6, 7, 8, 10});
+            row("number below 1, empty", u"price"_s, F::Less, u"1"_s, {3, 9, 10}, {3, 10});
+            row("full-width number", u"price"_s, F::Equal, u"１２"_s, {7}, {7});
+            row("exponent is no number", u"price"_s, F::Greater, u"1e1"_s, {}, {});
+            row("NUL left out", u"name"_s, F::Contains, u"\0垫"_s, {3}, {3});
+        }
+    }
+    void readings()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, field);
+        QFETCH(int, op);
+        QFETCH(QString, value);
+        QFETCH(QList<int>, filtered);
+        QFETCH(QList<int>, searched);
+        TestHome home(engine);
+        auto &db = home.db();
+        createTable(db);
+        const QList<QVariantList> rows =
+            db.rows(u"SELECT "_s + selectList() + u" FROM grid_filter_t ORDER BY id"_s);
+        const FilterConditions one{
+            condition(FilterCondition::And, field, FilterCondition::Operator(op), value)};
+        using R = FilterCondition::Reading;
+        QCOMPARE(acceptedBySql(db, one, R::Filter), filtered);
+        QCOMPARE(acceptedInMemory(rows, one, R::Filter), filtered);
+        QCOMPARE(acceptedBySql(db, one, R::Search), searched);
+        QCOMPARE(acceptedInMemory(rows, one, R::Search), searched);
     }
 
     // A number column compares as numbers in the database as in memory: "10.5" is above 9, "10" is

@@ -25,7 +25,7 @@ using test::logInAs;
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsCheck)
 Q_DECLARE_METATYPE(zivo::masterdata::GoodsRules)
 Q_DECLARE_METATYPE(zivo::masterdata::BatchResult)
-Q_DECLARE_METATYPE(zivo::masterdata::SearchCondition)
+Q_DECLARE_METATYPE(zivo::gridtools::FilterCondition::Operator)
 
 namespace {
 
@@ -703,10 +703,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QString>("field");
-        QTest::addColumn<SearchCondition>("condition");
+        QTest::addColumn<gridtools::FilterCondition::Operator>("condition");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("expected");
-        using C = SearchCondition;
+        using C = gridtools::FilterCondition;
         for (const QString &engine : test::testEngines()) {
             const QByteArray e = engine.toUtf8();
             QTest::addRow("%s percent literally", e.constData())
@@ -737,6 +737,10 @@ private Q_SLOTS:
                 << engine << u"startnu"_s << C::Equal << u"abc"_s << QStringList{};
             QTest::addRow("%s date as shown", e.constData())
                 << engine << u"dtime"_s << C::StartsWith << u"2008-02"_s << QStringList{u"HP0800005"_s};
+            QTest::addRow("%s date compared as a date", e.constData())
+                << engine << u"dtime"_s << C::Greater << u"2008-1-31"_s << QStringList{u"HP0800005"_s};
+            QTest::addRow("%s date not a date", e.constData())
+                << engine << u"dtime"_s << C::Less << u"2008-02"_s << QStringList{};
             QTest::addRow("%s injection is just text", e.constData())
                 << engine << u"mcxh"_s << C::Equal << u"x' OR '1'='1"_s << QStringList{};
             QTest::addRow("%s number typed full-width", e.constData())
@@ -755,7 +759,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         QFETCH(QString, field);
-        QFETCH(SearchCondition, condition);
+        QFETCH(gridtools::FilterCondition::Operator, condition);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
         test::TestHome home(engine);
@@ -781,7 +785,7 @@ private Q_SLOTS:
         const auto query = search.conditionalSearch(field, condition, text);
         QVERIFY(query);
         QCOMPARE(codesOf(db, *query), expected);
-        if (condition == SearchCondition::Contains)
+        if (condition == gridtools::FilterCondition::Contains)
             QCOMPARE(codesOf(db, *search.simpleSearch(field, text)), expected);
     }
 
@@ -797,7 +801,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, field);
         GoodsSearch search(GoodsColumns::catalogue(), db::Engine::Sqlite);
-        QVERIFY(!search.conditionalSearch(field, SearchCondition::Equal, u"x"_s));
+        QVERIFY(!search.conditionalSearch(field, gridtools::FilterCondition::Equal, u"x"_s));
         QVERIFY(!search.simpleSearch(field, u"x"_s));
     }
 
@@ -805,14 +809,15 @@ private Q_SLOTS:
     void searchTextHasALimit()
     {
         GoodsSearch search(GoodsColumns::catalogue(), db::Engine::Sqlite);
-        const QString longest(SearchFilter::maxTextLength, u'螺');
-        QVERIFY(SearchFilter::textRefusal(longest).isEmpty());
-        QVERIFY(SearchFilter::textRefusal(longest + u"\0"_s).isEmpty());
+        const QString longest(gridtools::FilterCondition::maxTextLength, u'螺');
+        QVERIFY(gridtools::FilterCondition::textRefusal(longest).isEmpty());
+        QVERIFY(gridtools::FilterCondition::textRefusal(longest + u"\0"_s).isEmpty());
         QVERIFY(search.simpleSearch(u"mcxh"_s, longest));
         const QString tooLong = longest + u"丝"_s;
-        QCOMPARE(SearchFilter::textRefusal(tooLong), u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s);
+        QCOMPARE(gridtools::FilterCondition::textRefusal(tooLong),
+                 u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s);
         QVERIFY(!search.simpleSearch(u"mcxh"_s, tooLong));
-        QVERIFY(!search.conditionalSearch(u"mcxh"_s, SearchCondition::Equal, tooLong));
+        QVERIFY(!search.conditionalSearch(u"mcxh"_s, gridtools::FilterCondition::Equal, tooLong));
     }
 
     // The catalogue opens with its first 50 rows and searches show at most 50; all goods show every

@@ -392,7 +392,7 @@ private Q_SLOTS:
         list.grid()->updateTools();
         QCOMPARE(list.grid()->toolAction(ui::DataGrid::Tool::Print)->isEnabled(), print != u"N");
         if (print == u"N") {
-            list.findChild<QAction *>(u"previewAction"_s)->trigger();
+            list.findChild<QAction *>(u"actPreview"_s)->trigger();
             QCOMPARE(m_prompter->texts(), QStringList{u"您没有这个打印权限，请联系管理员。"_s});
             QVERIFY(!list.findChild<ui::ReportPreviewWindow *>());
         }
@@ -620,7 +620,7 @@ private Q_SLOTS:
         ui::PartnerListWindow list;
         ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         list.show();
-        list.findChild<QAction *>(u"previewAction"_s)->trigger();
+        list.findChild<QAction *>(u"actPreview"_s)->trigger();
         auto *preview = list.findChild<ui::ReportPreviewWindow *>();
         QVERIFY(preview);
         QVERIFY(preview->isVisible());

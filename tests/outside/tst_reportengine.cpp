@@ -2,6 +2,7 @@
 #include "ReportFixtures.h"
 #include "core/outside/ReportEngine.h"
 #include "core/outside/ReportRenderer.h"
+#include "ui/outside/ReportPrinter.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,12 +12,13 @@
 
 using namespace Qt::StringLiterals;
 using zivo::outside::LayoutOptions;
-using zivo::outside::PrintTarget;
 using zivo::outside::ReportColumn;
 using zivo::outside::ReportDatasets;
 using zivo::outside::ReportEngine;
 using zivo::outside::ReportLayout;
 using zivo::test::PdfProbe;
+using zivo::ui::PrintTarget;
+using zivo::ui::ReportPrinter;
 
 namespace {
 
@@ -288,8 +290,8 @@ void TestReportEngine::printToConfiguredPdf()
     const QString path = m_dir->filePath(u"print/direct.pdf"_s);
     QString error;
     // The print dialog is for printers; the configured file needs none.
-    QVERIFY2(ReportEngine::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{path, true},
-                                 &error),
+    QVERIFY2(ReportPrinter::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{path, true},
+                                  &error),
              qPrintable(error));
     const PdfProbe pdf(path);
     QVERIFY(pdf.isPdf());
@@ -307,8 +309,8 @@ void TestReportEngine::printToUnwritablePdf()
     auto main = lines(3);
     const QString path = blocker + u"/direct.pdf"_s;
     QString error;
-    QVERIFY(!ReportEngine::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{path, false},
-                                 &error));
+    QVERIFY(!ReportPrinter::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{path, false},
+                                  &error));
     QVERIFY2(error.contains(u"direct.pdf"_s), qPrintable(error));
     QVERIFY(!QFile::exists(path));
 }
@@ -320,8 +322,8 @@ void TestReportEngine::printWithoutPrinter()
     auto main = lines(3);
     QString error;
     bool cancelled = true;
-    QVERIFY(!ReportEngine::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{}, &error,
-                                 &cancelled));
+    QVERIFY(!ReportPrinter::print(titled(u"直接打印"_s), {{u"Main"_s, main.get()}}, PrintTarget{}, &error,
+                                  &cancelled));
     QVERIFY(!error.isEmpty());
     QVERIFY(!cancelled);
 }

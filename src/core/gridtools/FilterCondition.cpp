@@ -1,5 +1,6 @@
 #include "FilterCondition.h"
 
+#include "core/common/DecimalInput.h"
 #include "database/Dialect.h"
 
 #include <QDateTime>
@@ -50,14 +51,13 @@ std::optional<QDateTime> parseMoment(const QString &value)
     return std::nullopt;
 }
 
-// A number typed as a value: digits with an optional sign, point and exponent, blanks around.
+// A number typed as a value, read as every typed number of the program is.
 std::optional<double> numberOf(const QString &value)
 {
-    bool ok = false;
-    const double n = value.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(n))
+    const DecimalInput::Reading reading = DecimalInput::read(value);
+    if (!reading.isNumber())
         return std::nullopt;
-    return n;
+    return reading.value;
 }
 
 // The value a comparison operator compares against, as the column's kind wants it; none when the
@@ -67,14 +67,13 @@ std::optional<QVariant> comparand(ColumnKind kind, const QString &value)
 {
     switch (kind) {
     case ColumnKind::Integer: {
-        bool ok = false;
-        const qlonglong n = value.trimmed().toLongLong(&ok);
-        if (ok)
-            return QVariant(n);
-        const auto number = numberOf(value);
-        if (!number)
+        const DecimalInput::Reading reading = DecimalInput::read(value);
+        if (!reading.isNumber())
             return std::nullopt;
-        return QVariant(*number);
+        // The reading's text is a plain decimal: without a point it is a whole number.
+        if (!reading.text.contains(u'.'))
+            return QVariant(reading.text.toLongLong());
+        return QVariant(reading.value);
     }
     case ColumnKind::Number: {
         const auto number = numberOf(value);
@@ -153,6 +152,21 @@ double numberFieldOf(const QVariant &value, const QString &text)
     return numberOf(text).value_or(0);
 }
 
+// Letter case as a search's "like" ignores it: A to Z only, as on SQLite.
+QString foldLetters(const QString &text)
+{
+    QString folded = text;
+    for (QChar &c : folded)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return folded;
+}
+
+bool isEmptyField(const QVariant &value)
+{
+    return value.isNull() || !value.isValid();
+}
+
 template <class T> int order(T a, T b)
 {
     return a < b ? -1 : (a > b ? 1 : 0);
@@ -161,7 +175,7 @@ template <class T> int order(T a, T b)
 const QString never = u"1 = 0"_s;
 
 SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColumn> &columns,
-                          db::Engine engine)
+                          db::Engine engine, FilterCondition::Reading reading)
 {
     const int index = columnIndex(columns, condition.field);
     if (index < 0)
@@ -169,21 +183,27 @@ SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColu
     const GridColumn &column = columns.at(index);
     const auto dialect = db::Dialect::create(engine);
     const QString text = sqlFieldText(column, engine);
+    const QString value = db::searchText(condition.value);
+    const bool search = reading == FilterCondition::Reading::Search;
 
     if (isComparison(condition.op)) {
-        const auto against = comparand(column.kind, condition.value);
+        const auto against = comparand(column.kind, value);
         if (!against)
             return {never, {}};
         const QString op = sqlOperator(condition.op);
+        // A search leaves an empty field empty, so that it meets no comparison; the filter reads it as 0.
+        const auto orZero = [&](const QString &expr) {
+            return search ? expr : u"COALESCE("_s + expr + u", 0)"_s;
+        };
         switch (column.kind) {
         case ColumnKind::Integer: {
-            const QString field = u"COALESCE(CAST("_s + column.sqlReference() + u" AS BIGINT), 0) "_s + op;
+            const QString field = orZero(u"CAST("_s + column.sqlReference() + u" AS BIGINT)"_s) + u" "_s + op;
             if (against->typeId() == QMetaType::Double)
                 return {field + u" "_s + dialect->numberValue(u"?"_s), {*against}};
             return {field + u" ?"_s, {*against}};
         }
         case ColumnKind::Number:
-            return {u"COALESCE("_s + dialect->numberValue(column.sqlReference()) + u", 0) "_s + op + u" "_s +
+            return {orZero(dialect->numberValue(column.sqlReference())) + u" "_s + op + u" "_s +
                         dialect->numberValue(u"?"_s),
                     {*against}};
         case ColumnKind::Bool:
@@ -206,12 +226,48 @@ SqlCondition conditionSql(const FilterCondition &condition, const QList<GridColu
         match = Match::StartsWith;
     else if (condition.op == FilterCondition::EndsWith || condition.op == FilterCondition::NotEndsWith)
         match = Match::EndsWith;
-    const QString pattern = dialect->caseSensitivePattern(condition.value, match);
-    const QString test = dialect->caseSensitiveMatch(text);
+    QString test;
+    QString pattern;
+    if (search) {
+        test = dialect->likeInsensitive(text);
+        if (match == Match::StartsWith)
+            pattern = db::likeStartsWith(value);
+        else if (match == Match::EndsWith)
+            pattern = db::likeContains(value).chopped(1); // "%" and the escaped text
+        else
+            pattern = db::likeContains(value);
+    } else {
+        test = dialect->caseSensitiveMatch(text);
+        pattern = dialect->caseSensitivePattern(value, match);
+    }
     return {negated ? u"NOT ("_s + test + u")"_s : test, {pattern}};
 }
 
 } // namespace
+
+SqlCondition SqlCondition::operator&&(const SqlCondition &other) const
+{
+    if (isEmpty())
+        return other;
+    if (other.isEmpty())
+        return *this;
+    return {u"("_s + sql + u") AND ("_s + other.sql + u")"_s, values + other.values};
+}
+
+QString FilterCondition::textRefusal(const QString &text)
+{
+    if (db::searchText(text).size() <= maxTextLength)
+        return {};
+    return u"查询内容太长：最多 %1 个字符，请缩短后再查询。"_s.arg(maxTextLength);
+}
+
+std::optional<SqlCondition> FilterCondition::searchSql(const QList<GridColumn> &columns, const QString &field,
+                                                       Operator op, const QString &text, db::Engine engine)
+{
+    if (field.isEmpty() || columnIndex(columns, field) < 0 || !textRefusal(text).isEmpty())
+        return std::nullopt;
+    return toSql({FilterCondition{And, field, op, text}}, columns, engine, Reading::Search);
+}
 
 QStringList FilterCondition::linkWords()
 {
@@ -224,11 +280,16 @@ QStringList FilterCondition::operatorNames()
             u"始于"_s, u"并非起始于"_s, u"止于"_s, u"并非结束于"_s, u"包含"_s, u"不包含"_s};
 }
 
-bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue, const QString &text) const
+bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue, const QString &text,
+                            Reading reading) const
 {
+    const QString typed = db::searchText(value);
+    const bool search = reading == Reading::Search;
     if (isComparison(op)) {
-        const auto against = comparand(column.kind, value);
+        const auto against = comparand(column.kind, typed);
         if (!against)
+            return false;
+        if (search && column.isNumeric() && isEmptyField(fieldValue))
             return false;
         switch (column.kind) {
         case ColumnKind::Integer: {
@@ -251,21 +312,23 @@ bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue
         }
         return outcome(op, QString::compare(trimBlanks(text), against->toString(), Qt::CaseSensitive));
     }
+    const QString field = search ? foldLetters(text) : text;
+    const QString part = search ? foldLetters(typed) : typed;
     // An empty value is found in every text, an empty field's included.
-    const bool empty = value.isEmpty();
+    const bool empty = part.isEmpty();
     switch (op) {
     case StartsWith:
-        return empty || text.startsWith(value, Qt::CaseSensitive);
+        return empty || field.startsWith(part);
     case NotStartsWith:
-        return !(empty || text.startsWith(value, Qt::CaseSensitive));
+        return !(empty || field.startsWith(part));
     case EndsWith:
-        return empty || text.endsWith(value, Qt::CaseSensitive);
+        return empty || field.endsWith(part);
     case NotEndsWith:
-        return !(empty || text.endsWith(value, Qt::CaseSensitive));
+        return !(empty || field.endsWith(part));
     case Contains:
-        return empty || text.contains(value, Qt::CaseSensitive);
+        return empty || field.contains(part);
     case NotContains:
-        return !(empty || text.contains(value, Qt::CaseSensitive));
+        return !(empty || field.contains(part));
     default:
         return false;
     }
@@ -273,7 +336,7 @@ bool FilterCondition::holds(const GridColumn &column, const QVariant &fieldValue
 
 bool FilterCondition::lacksNumber(const GridColumn &column) const
 {
-    return isComparison(op) && column.isNumeric() && !numberOf(value);
+    return isComparison(op) && column.isNumeric() && !numberOf(db::searchText(value));
 }
 
 QString FilterCondition::displayLine(bool first, const QString &fieldLabel) const
@@ -301,26 +364,26 @@ bool FilterCondition::accepts(const QList<FilterCondition> &conditions, const st
 
 bool FilterCondition::acceptsRow(const QList<FilterCondition> &conditions, const QList<GridColumn> &columns,
                                  const std::function<QVariant(int)> &value,
-                                 const std::function<QString(int)> &text)
+                                 const std::function<QString(int)> &text, Reading reading)
 {
     return accepts(conditions, [&](int i) {
         const FilterCondition &c = conditions.at(i);
         const int column = columnIndex(columns, c.field);
         if (column < 0)
             return false;
-        return c.holds(columns.at(column), value(column), text(column));
+        return c.holds(columns.at(column), value(column), text(column), reading);
     });
 }
 
 SqlCondition FilterCondition::toSql(const QList<FilterCondition> &conditions,
-                                    const QList<GridColumn> &columns, db::Engine engine)
+                                    const QList<GridColumn> &columns, db::Engine engine, Reading reading)
 {
     if (conditions.isEmpty())
         return {};
     // From the last condition back: each one joins the rest by the link of the one after it.
-    SqlCondition rest = conditionSql(conditions.last(), columns, engine);
+    SqlCondition rest = conditionSql(conditions.last(), columns, engine, reading);
     for (qsizetype i = conditions.size() - 2; i >= 0; --i) {
-        const SqlCondition own = conditionSql(conditions.at(i), columns, engine);
+        const SqlCondition own = conditionSql(conditions.at(i), columns, engine, reading);
         const QString link = conditions.at(i + 1).link == And ? u" AND "_s : u" OR "_s;
         rest.sql = u"("_s + own.sql + u")"_s + link + u"("_s + rest.sql + u")"_s;
         rest.values = own.values + rest.values;

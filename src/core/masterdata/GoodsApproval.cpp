@@ -31,7 +31,7 @@ bool GoodsApproval::mayApprove(db::Database &db)
     return switchedOn() && Rights::grantedY(Rights::operations(db, u"2000"_s).audit);
 }
 
-SqlFilter GoodsApproval::approvedBetween(const QDate &from, const QDate &to)
+gridtools::SqlCondition GoodsApproval::approvedBetween(const QDate &from, const QDate &to)
 {
     const QString start = from.toString(u"yyyy-MM-dd") + u" 00:00:00"_s;
     const QString end = to.toString(u"yyyy-MM-dd") + u" 23:59:59"_s;
@@ -43,7 +43,7 @@ QString GoodsApproval::newestFirst()
     return u"dtime DESC, bm"_s;
 }
 
-SqlFilter GoodsApproval::unapproved()
+gridtools::SqlCondition GoodsApproval::unapproved()
 {
     return {u"HPZTai = ?"_s, {u"N"_s}};
 }

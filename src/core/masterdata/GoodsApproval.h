@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchFilter.h"
+#include "core/gridtools/FilterCondition.h"
 
 #include <QDate>
 #include <QStringList>
@@ -29,8 +29,8 @@ public:
 
     // The rows the window lists: approved between the start of the first day and the end of the
     // last, unapproved ones, all. The window shows them newest first (dtimeOrder).
-    static SqlFilter approvedBetween(const QDate &from, const QDate &to);
-    static SqlFilter unapproved();
+    static gridtools::SqlCondition approvedBetween(const QDate &from, const QDate &to);
+    static gridtools::SqlCondition unapproved();
     static QString newestFirst();
 
     // Approves (or un-approves) the goods of those codes now, by the current user's name, in one

@@ -11,9 +11,9 @@ GoodsSearch::GoodsSearch(const QList<gridtools::GridColumn> &columns, db::Engine
     : m_columns(columns), m_engine(engine), m_order(orderBy.isEmpty() ? u"bm"_s : orderBy)
 {}
 
-gridtools::GridQuery GoodsSearch::filtered(const SqlFilter &filter, int limit) const
+gridtools::GridQuery GoodsSearch::filtered(const gridtools::SqlCondition &filter, int limit) const
 {
-    const SqlFilter where = m_base && filter;
+    const gridtools::SqlCondition where = m_base && filter;
     const QString table = QString::fromUtf16(GoodsColumns::table);
     gridtools::GridQuery query;
     query.columns = m_columns;
@@ -49,13 +49,14 @@ gridtools::GridQuery GoodsSearch::goodsOf(const QString &nodeText) const
 
 std::optional<gridtools::GridQuery> GoodsSearch::simpleSearch(const QString &field, const QString &text) const
 {
-    return conditionalSearch(field, SearchCondition::Contains, text);
+    return conditionalSearch(field, gridtools::FilterCondition::Contains, text);
 }
 
 std::optional<gridtools::GridQuery>
-GoodsSearch::conditionalSearch(const QString &field, SearchCondition condition, const QString &text) const
+GoodsSearch::conditionalSearch(const QString &field, gridtools::FilterCondition::Operator condition,
+                               const QString &text) const
 {
-    const std::optional<SqlFilter> filter = SearchFilter::build(m_columns, field, condition, text, m_engine);
+    const auto filter = gridtools::FilterCondition::searchSql(m_columns, field, condition, text, m_engine);
     if (!filter)
         return std::nullopt;
     return filtered(*filter, firstRows);

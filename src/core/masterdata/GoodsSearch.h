@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchFilter.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/GridQuery.h"
 
 #include <optional>
@@ -24,8 +24,8 @@ public:
     GoodsSearch(const QList<gridtools::GridColumn> &columns, db::Engine engine, const QString &orderBy = {});
 
     const QList<gridtools::GridColumn> &columns() const { return m_columns; }
-    void setBase(const SqlFilter &base) { m_base = base; }
-    const SqlFilter &base() const { return m_base; }
+    void setBase(const gridtools::SqlCondition &base) { m_base = base; }
+    const gridtools::SqlCondition &base() const { return m_base; }
     void setOrder(const QString &orderBy) { m_order = orderBy; }
 
     // The first 50 goods.
@@ -37,17 +37,20 @@ public:
     // Simple search: at most 50 goods whose field contains the text. Nullopt for a field that is not a
     // column of the grid.
     std::optional<gridtools::GridQuery> simpleSearch(const QString &field, const QString &text) const;
-    // Conditional search: at most 50 goods whose field meets the condition.
-    std::optional<gridtools::GridQuery> conditionalSearch(const QString &field, SearchCondition condition,
+    // Conditional search: at most 50 goods whose field meets the condition, read as a search
+    // (gridtools::FilterCondition::searchSql). Nullopt for a field that is not a column of the grid
+    // or a text too long to search for.
+    std::optional<gridtools::GridQuery> conditionalSearch(const QString &field,
+                                                          gridtools::FilterCondition::Operator condition,
                                                           const QString &text) const;
     // The goods that meet a condition of the window's own, all of them or at most limit rows.
-    gridtools::GridQuery filtered(const SqlFilter &filter, int limit = 0) const;
+    gridtools::GridQuery filtered(const gridtools::SqlCondition &filter, int limit = 0) const;
 
 private:
     QList<gridtools::GridColumn> m_columns;
     db::Engine m_engine;
     QString m_order;
-    SqlFilter m_base;
+    gridtools::SqlCondition m_base;
 };
 
 } // namespace zivo::masterdata

@@ -1,6 +1,5 @@
 #include "PartnerStore.h"
 
-#include "SearchFilter.h"
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
@@ -8,6 +7,7 @@
 #include "core/common/Numbering.h"
 #include "core/common/OperationLog.h"
 #include "core/common/Rights.h"
+#include "core/gridtools/FilterCondition.h"
 #include "database/Database.h"
 
 #include <QDebug>
@@ -157,17 +157,20 @@ PartnerStore::PartnerStore(db::Database &db) : m_db(db) {}
 
 namespace {
 
-// "column contains text", on the column as the grid shows it, so that a date is searched in its
-// "yyyy-mm-dd" form on both engines. A text too long to search for is refused.
-QString containsCondition(const db::Database &db, const QList<GridColumn> &columns, const QString &field,
-                          const QString &text)
+// "column contains text", read as a search: on the column as the grid shows it, so that a date is
+// searched in its "yyyy-mm-dd" form on both engines. Nothing for an empty text. A text too long to
+// search for, or a field that is not a column, is refused.
+gridtools::SqlCondition containsCondition(const QList<GridColumn> &columns, const QString &field,
+                                          const QString &text, db::Engine engine)
 {
-    if (const QString refusal = SearchFilter::textRefusal(text); !refusal.isEmpty())
+    using gridtools::FilterCondition;
+    if (const QString refusal = FilterCondition::textRefusal(text); !refusal.isEmpty())
         throw db::DbError(refusal);
-    const int i = gridtools::columnIndex(columns, field);
-    if (i < 0)
+    if (gridtools::columnIndex(columns, field) < 0)
         throw db::DbError(u"客户/厂商：没有这个查询字段 "_s + field);
-    return db.dialect().likeInsensitive(gridtools::sqlFieldText(columns.at(i), db.engine()));
+    if (text.isEmpty())
+        return {};
+    return FilterCondition::searchSql(columns, field, FilterCondition::Contains, text, engine).value();
 }
 
 } // namespace
@@ -176,11 +179,10 @@ gridtools::GridQuery PartnerStore::listQuery(const QString &field, const QString
 {
     gridtools::GridQuery query{kTable, {}, {}, u"bm"_s, listColumns()};
     if (!field.isEmpty()) {
-        const QString condition = containsCondition(m_db, query.columns, field, text);
-        if (!text.isEmpty()) {
-            query.where = condition;
-            query.values = {db::likeContains(text)};
-        }
+        const gridtools::SqlCondition condition =
+            containsCondition(query.columns, field, text, m_db.engine());
+        query.where = condition.sql;
+        query.values = condition.values;
     }
     return query;
 }
@@ -200,11 +202,10 @@ gridtools::GridQuery PartnerStore::pickerQuery(const PartnerFilter &filter) cons
         query.values = {filter.from, filter.to};
         break;
     case PartnerFilter::Show::Search: {
-        const QString condition = containsCondition(m_db, query.columns, filter.field, filter.text);
-        if (!filter.text.isEmpty()) {
-            query.where = condition;
-            query.values = {db::likeContains(filter.text)};
-        }
+        const gridtools::SqlCondition condition =
+            containsCondition(query.columns, filter.field, filter.text, m_db.engine());
+        query.where = condition.sql;
+        query.values = condition.values;
         break;
     }
     }

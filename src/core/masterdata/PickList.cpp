@@ -8,10 +8,10 @@ namespace zivo::masterdata {
 
 gridtools::GridQuery PickList::query(const QString &field, const QString &text, db::Engine engine) const
 {
-    SqlFilter where = base;
+    gridtools::SqlCondition where = base;
     if (!text.isEmpty()) {
-        if (const auto filter =
-                SearchFilter::build(searchFields, field, SearchCondition::Contains, text, engine))
+        if (const auto filter = gridtools::FilterCondition::searchSql(
+                searchFields, field, gridtools::FilterCondition::Contains, text, engine))
             where = where && *filter;
     }
     gridtools::GridQuery query;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SearchFilter.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/GridQuery.h"
 
 namespace zivo::masterdata {
@@ -9,7 +9,7 @@ namespace zivo::masterdata {
 // few of its columns, of which one value is handed over.
 struct PickList {
     QString table;
-    SqlFilter base; // the rows offered
+    gridtools::SqlCondition base; // the rows offered
     QString orderBy;
     QList<gridtools::GridColumn> columns;      // the grid
     QList<gridtools::GridColumn> searchFields; // the search field list, in its order

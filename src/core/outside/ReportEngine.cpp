@@ -2,13 +2,10 @@
 
 #include "ReportRenderer.h"
 #include "ReportText.h"
-#include "core/common/Prompter.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -250,44 +247,6 @@ ReportLayout ReportEngine::withoutPrices(ReportLayout layout)
         return isPriceField(field, f.label);
     });
     return layout;
-}
-
-bool ReportEngine::print(const ReportLayout &layout, const ReportDatasets &datasets,
-                         const PrintTarget &target, QString *error, bool *cancelled)
-{
-    if (cancelled)
-        *cancelled = false;
-    if (!target.pdfFile.isEmpty())
-        return renderToPdf(layout, datasets, target.pdfFile, error);
-
-    const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-    QPrinterInfo chosen = QPrinterInfo::defaultPrinter();
-    // Without a default printer the print dialog may still offer the installed ones.
-    if (chosen.isNull() && target.showPrintDialog && !printers.isEmpty())
-        chosen = printers.first();
-    if (printers.isEmpty() || chosen.isNull()) {
-        if (error)
-            *error = printers.isEmpty() ? u"没有安装打印机"_s : u"没有默认打印机"_s;
-        return false;
-    }
-
-    QPrinter printer(chosen, QPrinter::HighResolution);
-    ReportRenderer renderer(layout, datasets);
-    renderer.applyPageSetup(&printer);
-    printer.setDocName(ReportText::expand(layout.title, datasets, layout.headerDataset));
-    if (target.showPrintDialog && !Prompter::instance().printDialog(&printer)) {
-        if (cancelled)
-            *cancelled = true;
-        if (error)
-            *error = u"已取消打印"_s;
-        return false;
-    }
-    if (!renderer.paint(&printer)) {
-        if (error)
-            *error = renderer.errorString();
-        return false;
-    }
-    return true;
 }
 
 bool ReportEngine::renderToPdf(const ReportLayout &layout, const ReportDatasets &datasets,

@@ -7,15 +7,6 @@
 
 namespace zivo::outside {
 
-// Where direct printing goes.
-struct PrintTarget {
-    // A PDF file written instead of printing; empty prints on the system's default printer.
-    QString pdfFile;
-    // Shows the print dialog (through the Prompter) before printing on a printer. Never shown for a
-    // PDF file, whose place is fixed by the configuration.
-    bool showPrintDialog = false;
-};
-
 // How layoutFor() picks a layout.
 struct LayoutOptions {
     // Title of a layout made from the datasets; the code when empty.
@@ -25,7 +16,8 @@ struct LayoutOptions {
 };
 
 // The report engine the windows print through: a layout file or a layout made from the datasets,
-// painted on the printer or into a PDF file.
+// painted (ReportRenderer) on any paged device: a PDF file here, a printer or a preview by the
+// windows, which alone know about printers and print dialogs.
 class ReportEngine
 {
 public:
@@ -63,12 +55,6 @@ public:
     // amount fields (jj, je, dj, djj, inprice, outprice, ...).
     static ReportLayout withoutPrices(ReportLayout layout);
     static bool isPriceField(const QString &field, const QString &title);
-
-    // Prints without preview. False when there is no printer (none installed, or none set as
-    // default and no print dialog to choose one), when the print dialog is cancelled (*cancelled),
-    // or when the output fails; *error says which for the log or a message.
-    static bool print(const ReportLayout &layout, const ReportDatasets &datasets, const PrintTarget &target,
-                      QString *error = nullptr, bool *cancelled = nullptr);
 
     // Writes the report as a PDF file; the file is replaced only when the whole report was written.
     static bool renderToPdf(const ReportLayout &layout, const ReportDatasets &datasets, const QString &path,

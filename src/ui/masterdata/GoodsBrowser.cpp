@@ -22,9 +22,9 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
+using zivo::gridtools::FilterCondition;
 using zivo::gridtools::GridColumn;
 using zivo::gridtools::GridQuery;
-using zivo::masterdata::SearchFilter;
 
 namespace zivo::ui {
 
@@ -81,8 +81,9 @@ GoodsBrowser::GoodsBrowser(db::Database &db, const QList<GridColumn> &columns, Q
     m_field->setObjectName(u"conditionField"_s);
     m_condition = new QComboBox(conditional);
     m_condition->setObjectName(u"condition"_s);
-    m_condition->addItems(SearchFilter::conditionCaptions());
-    m_condition->setCurrentText(SearchFilter::captionOf(SearchFilter::defaultCondition));
+    // The list holds the conditions in their order; a search starts on "包含".
+    m_condition->addItems(FilterCondition::operatorNames());
+    m_condition->setCurrentIndex(FilterCondition::Contains);
     m_text = new QLineEdit(conditional);
     m_text->setObjectName(u"conditionText"_s);
     m_run = new QPushButton(u"刷新 &R"_s, conditional);
@@ -285,10 +286,12 @@ void GoodsBrowser::runConditionalSearch()
     const QString text = m_text->text();
     if (field.isEmpty() || text.isEmpty())
         return;
-    const auto condition = SearchFilter::conditionOf(m_condition->currentText());
-    if (!condition || refuseText(text) || !m_search.conditionalSearch(field, *condition, text))
+    const int index = m_condition->currentIndex();
+    if (index < 0)
         return;
-    const masterdata::SearchCondition chosen = *condition;
+    const auto chosen = FilterCondition::Operator(index);
+    if (refuseText(text) || !m_search.conditionalSearch(field, chosen, text))
+        return;
     showRequest([this, field, chosen, text] {
         return m_search.conditionalSearch(field, chosen, text).value_or(m_search.firstGoods());
     });
@@ -296,7 +299,7 @@ void GoodsBrowser::runConditionalSearch()
 
 bool GoodsBrowser::refuseText(const QString &text)
 {
-    const QString refusal = SearchFilter::textRefusal(text);
+    const QString refusal = FilterCondition::textRefusal(text);
     if (refusal.isEmpty())
         return false;
     // The text stays in the box for the user to shorten.

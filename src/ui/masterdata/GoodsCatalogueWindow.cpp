@@ -5,19 +5,16 @@
 #include "GoodsForm.h"
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
-#include "core/common/Home.h"
 #include "core/common/LoginContext.h"
-#include "core/common/Lookups.h"
 #include "core/common/OperationLog.h"
 #include "core/common/Prompter.h"
 #include "core/masterdata/GoodsApproval.h"
 #include "core/masterdata/GoodsColumns.h"
 #include "core/masterdata/GoodsStore.h"
-#include "core/outside/ReportSettings.h"
 #include "database/Database.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
-#include "ui/outside/ReportActions.h"
+#include "ui/outside/PrintMenu.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -26,7 +23,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -135,7 +131,10 @@ GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget 
     } else {
         connect(m_show, &QPushButton::clicked, this, &GoodsCatalogueWindow::askShowAll);
     }
-    buildPrintMenu();
+    PrintMenu::Setup printing;
+    printing.code = QString::number(functionCode);
+    printing.caption = m_title;
+    m_printer = new PrintMenu(this, m_browser->grid(), m_db, printing);
 
     connect(m_add, &QPushButton::clicked, this, &GoodsCatalogueWindow::addGoods);
     connect(m_edit, &QPushButton::clicked, this, &GoodsCatalogueWindow::editGoods);
@@ -152,32 +151,9 @@ GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget 
 
 GoodsCatalogueWindow::~GoodsCatalogueWindow() = default;
 
-void GoodsCatalogueWindow::buildPrintMenu()
+QMenu *GoodsCatalogueWindow::printMenu() const
 {
-    m_printMenu = new QMenu(this);
-    const struct {
-        const char16_t *caption;
-        const char16_t *name;
-        void (GoodsCatalogueWindow::*slot)();
-    } items[] = {
-        {u"&A 打印预览 ", u"actPreview", nullptr},
-        {u"&B 打印预览(不打印单价)", u"actPreviewNoPrices", nullptr},
-        {u"&C 直接打印(无预览)", u"actDirectPrint", &GoodsCatalogueWindow::directPrint},
-        {u"&D 网格打印(全部网格数据)", u"actGridPrint", nullptr},
-        {u"&E 打印报表设计", u"actDesign", &GoodsCatalogueWindow::designLayout},
-    };
-    for (const auto &item : items) {
-        QAction *action = m_printMenu->addAction(QString::fromUtf16(item.caption));
-        action->setObjectName(QString::fromUtf16(item.name));
-        if (item.slot)
-            connect(action, &QAction::triggered, this, item.slot);
-    }
-    connect(m_printMenu->findChild<QAction *>(u"actPreview"_s), &QAction::triggered, this,
-            [this] { printPreview(true); });
-    connect(m_printMenu->findChild<QAction *>(u"actPreviewNoPrices"_s), &QAction::triggered, this,
-            [this] { printPreview(false); });
-    connect(m_printMenu->findChild<QAction *>(u"actGridPrint"_s), &QAction::triggered, m_browser->grid(),
-            &DataGrid::printPreview);
+    return m_printer->menu();
 }
 
 void GoodsCatalogueWindow::showError(const QString &text)
@@ -321,63 +297,7 @@ void GoodsCatalogueWindow::batchUpdate()
 
 void GoodsCatalogueWindow::print()
 {
-    if (!ProgramWindow::rightsOf(this).mayPrint()) {
-        Prompter::instance().message(promptTitle, QString::fromUtf16(Rights::printRefusal),
-                                     PromptIcon::Information);
-        return;
-    }
-    m_printMenu->popup(m_print->mapToGlobal(QPoint(0, m_print->height())));
-}
-
-namespace {
-
-// The grid's rows as "TOP" and the company record as "OtherDanJuNameComp".
-outside::ReportDatasets printDatasets(DataGrid *grid, QStandardItemModel *company)
-{
-    outside::ReportDatasets datasets;
-    if (grid->source())
-        datasets << outside::ReportDataset{u"TOP"_s, grid->source()->model()};
-    datasets << outside::ReportDataset{QString::fromUtf16(lookups::companyDatasetName), company};
-    return datasets;
-}
-
-} // namespace
-
-void GoodsCatalogueWindow::printPreview(bool withPrices)
-{
-    const WindowRights rights = ProgramWindow::rightsOf(this);
-    if (withPrices && (!rights.seesPrices() || !rights.seesAmounts())) {
-        Prompter::instance().message(promptTitle, u"您没有这个打印权限(含有单价或金额)，请联系管理员。"_s,
-                                     PromptIcon::Information);
-        return;
-    }
-    m_company = lookups::companyRecord(m_db);
-    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
-    actions.setCaption(m_title);
-    actions.preview(QString::number(functionCode), printDatasets(m_browser->grid(), m_company.get()),
-                    withPrices);
-}
-
-void GoodsCatalogueWindow::directPrint()
-{
-    m_company = lookups::companyRecord(m_db);
-    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
-    actions.setCaption(m_title);
-    actions.directPrint(QString::number(functionCode), printDatasets(m_browser->grid(), m_company.get()),
-                        false);
-}
-
-void GoodsCatalogueWindow::designLayout()
-{
-    if (!Rights::isAdministrator()) {
-        Prompter::instance().message(promptTitle, QString::fromUtf16(Rights::designRefusal),
-                                     PromptIcon::Information);
-        return;
-    }
-    m_company = lookups::companyRecord(m_db);
-    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
-    actions.setCaption(m_title);
-    actions.design(QString::number(functionCode), printDatasets(m_browser->grid(), m_company.get()));
+    m_printer->popup(m_print);
 }
 
 } // namespace zivo::ui

@@ -10,7 +10,6 @@ class QAction;
 class QDateEdit;
 class QMenu;
 class QPushButton;
-class QStandardItemModel;
 
 namespace zivo::db {
 class Database;
@@ -19,6 +18,7 @@ class Database;
 namespace zivo::ui {
 
 class GoodsBrowser;
+class PrintMenu;
 
 // The goods catalogue (货品资料管理, function 2000): the tree of warehouses and categories, the two
 // search panels and the grid of goods, opening with the first 50 rows; add, edit and delete under
@@ -40,7 +40,7 @@ public:
 
     Mode mode() const { return m_mode; }
     GoodsBrowser *browser() const { return m_browser; }
-    QMenu *printMenu() const { return m_printMenu; }
+    QMenu *printMenu() const;
     QMenu *showMenu() const { return m_showMenu; }
     QAction *batchUpdateAction() const { return m_batchUpdate; }
     QAction *approveAction() const { return m_approve; }
@@ -61,10 +61,6 @@ public:
     void setApproved(bool approved);
 
 private:
-    void buildPrintMenu();
-    void printPreview(bool withPrices);
-    void directPrint();
-    void designLayout();
     bool creatorAllows(const QString &operation, const QString &code, const QString &name,
                        const QString &sizeText);
     void showError(const QString &text);
@@ -83,12 +79,11 @@ private:
     QPushButton *m_export = nullptr;
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
-    QMenu *m_printMenu = nullptr;
+    PrintMenu *m_printer = nullptr;
     QMenu *m_showMenu = nullptr;
     QAction *m_batchUpdate = nullptr;
     QAction *m_approve = nullptr;
     QAction *m_unapprove = nullptr;
-    std::unique_ptr<QStandardItemModel> m_company; // the company record handed to the last print
 };
 
 } // namespace zivo::ui

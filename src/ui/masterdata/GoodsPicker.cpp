@@ -17,7 +17,6 @@
 
 using namespace Qt::StringLiterals;
 using zivo::masterdata::GoodsPick;
-using zivo::masterdata::SqlFilter;
 
 namespace zivo::ui {
 
@@ -80,10 +79,10 @@ void GoodsPicker::setKind(const QString &kind)
 
 void GoodsPicker::applyBase()
 {
-    SqlFilter base;
+    gridtools::SqlCondition base;
     const QString kind = m_kind->currentText();
     if (!kind.isEmpty())
-        base = base && SqlFilter{u"hpsx = ?"_s, {kind}};
+        base = base && gridtools::SqlCondition{u"hpsx = ?"_s, {kind}};
     if (!m_taken.isEmpty()) {
         QStringList marks;
         QVariantList codes;
@@ -91,7 +90,7 @@ void GoodsPicker::applyBase()
             marks << u"?"_s;
             codes << code;
         }
-        base = base && SqlFilter{u"bm NOT IN ("_s + marks.join(u", "_s) + u")"_s, codes};
+        base = base && gridtools::SqlCondition{u"bm NOT IN ("_s + marks.join(u", "_s) + u")"_s, codes};
     }
     m_browser->search().setBase(base);
 }

@@ -3,18 +3,15 @@
 #include "PartnerForm.h"
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
-#include "core/common/Home.h"
-#include "core/common/Lookups.h"
 #include "core/common/OperationLog.h"
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
 #include "core/database/DataModule.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "core/masterdata/SearchFilter.h"
-#include "core/outside/ReportSettings.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
-#include "ui/outside/ReportActions.h"
+#include "ui/outside/PrintMenu.h"
 
 #include <QComboBox>
 #include <QGuiApplication>
@@ -23,7 +20,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,19 +66,6 @@ PartnerListWindow::PartnerListWindow(QWidget *parent)
     auto *closeButton = new QPushButton(u"返  回"_s, this);
     closeButton->setObjectName(u"closeButton"_s);
 
-    m_printMenu = new QMenu(this);
-    m_printMenu->setObjectName(u"printMenu"_s);
-    QAction *previewAction =
-        m_printMenu->addAction(u"&A 打印预览 "_s, this, &PartnerListWindow::printPreview);
-    previewAction->setObjectName(u"previewAction"_s);
-    QAction *gridPrintAction =
-        m_printMenu->addAction(u"&D 网格打印(全部网格数据)"_s, this, &PartnerListWindow::gridPrint);
-    gridPrintAction->setObjectName(u"gridPrintAction"_s);
-    QAction *designAction =
-        m_printMenu->addAction(u"&E 打印报表设计"_s, this, &PartnerListWindow::designReport);
-    designAction->setObjectName(u"designAction"_s);
-    m_print->setMenu(m_printMenu);
-
     m_field = new QComboBox(this);
     m_field->setObjectName(u"searchField"_s);
     m_text = new QLineEdit(this);
@@ -108,6 +91,17 @@ PartnerListWindow::PartnerListWindow(QWidget *parent)
     auto *box = new QVBoxLayout(this);
     box->addLayout(buttons);
     box->addWidget(m_grid, 1);
+
+    PrintMenu::Setup printing;
+    printing.code = kReportCode;
+    printing.caption = kTitle;
+    printing.items = {PrintMenu::Item::Preview, PrintMenu::Item::GridPrint, PrintMenu::Item::Design};
+    printing.gridDataset = kListDataset;
+    printing.companyDataset = kCompanyDataset;
+    // The list holds no prices.
+    printing.previewNeedsPriceRights = false;
+    m_printer = new PrintMenu(this, m_grid, m_store.database(), printing);
+    m_print->setMenu(m_printer->menu());
 
     // The operation rights of 2002: add, edit and delete need their flag exactly "Y" in this list.
     // Printing follows the rights the window holds (showEvent).
@@ -151,7 +145,7 @@ void PartnerListWindow::search()
         return;
     }
     // A text too long to search for is said so and kept for the user to shorten.
-    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+    if (const QString refusal = gridtools::FilterCondition::textRefusal(m_text->text()); !refusal.isEmpty()) {
         Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
         return;
     }
@@ -289,51 +283,6 @@ void PartnerListWindow::next()
     const int row = m_grid->currentRow();
     if (source && row + 1 < source->totalRows())
         m_grid->setCurrentRow(row + 1);
-}
-
-bool PartnerListWindow::printAllowed()
-{
-    if (ProgramWindow::rightsOf(this).mayPrint())
-        return true;
-    Prompter::refuse(QString::fromUtf16(Rights::printRefusal));
-    return false;
-}
-
-void PartnerListWindow::printPreview()
-{
-    if (!printAllowed() || !m_grid->source())
-        return;
-    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
-    actions.setCaption(kTitle);
-    actions.preview(kReportCode, printDatasets(), true);
-}
-
-void PartnerListWindow::gridPrint()
-{
-    if (!printAllowed())
-        return;
-    m_grid->printPreview();
-}
-
-void PartnerListWindow::designReport()
-{
-    if (!Rights::isAdministrator()) {
-        Prompter::refuse(QString::fromUtf16(Rights::designRefusal));
-        return;
-    }
-    if (!m_grid->source())
-        return;
-    ReportActions actions(outside::ReportSettings::fromHome(Home::current()), this);
-    actions.setCaption(kTitle);
-    actions.design(kReportCode, printDatasets());
-}
-
-outside::ReportDatasets PartnerListWindow::printDatasets()
-{
-    // Read again for every print. The print windows block this one while they are open, so the
-    // record they read stays until they close.
-    m_company = lookups::companyRecord(m_store.database());
-    return {{kListDataset, m_grid->source()->model()}, {kCompanyDataset, m_company.get()}};
 }
 
 } // namespace zivo::ui

@@ -2,7 +2,6 @@
 
 #include "core/common/Rights.h"
 #include "core/masterdata/PartnerStore.h"
-#include "core/outside/ReportDataset.h"
 
 #include <QWidget>
 #include <memory>
@@ -10,13 +9,12 @@
 class QAction;
 class QComboBox;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class QStandardItemModel;
 
 namespace zivo::ui {
 
 class DataGrid;
+class PrintMenu;
 
 // The customers and suppliers ("客户/厂商资料", function 2002), a multiple-document child: every
 // partner in a grid, a search on any of its columns, add, edit and delete under the creator rule,
@@ -44,11 +42,6 @@ public:
     void previous();      // "上一个"
     void next();          // "下一个"
 
-    // The print menu's items.
-    void printPreview(); // "&A 打印预览 "
-    void gridPrint();    // "&D 网格打印(全部网格数据)"
-    void designReport(); // "&E 打印报表设计"
-
 protected:
     void showEvent(QShowEvent *event) override;
 
@@ -59,9 +52,6 @@ private:
     // "还没有数据！" and "还没选种要删除的记录！": whether there is a current partner to act on.
     std::optional<masterdata::Partner> partnerToChange();
     void showFailure(const QString &text);
-    bool printAllowed();
-    // The list as "供应商资料" and the company record as "公司信息".
-    outside::ReportDatasets printDatasets();
 
     masterdata::PartnerStore m_store;
     Rights::Operations m_ops;
@@ -71,11 +61,12 @@ private:
     QPushButton *m_edit = nullptr;
     QPushButton *m_delete = nullptr;
     QPushButton *m_print = nullptr;
-    QMenu *m_printMenu = nullptr;
+    // "&A 打印预览 " (the list as "供应商资料" and the company record as "公司信息"), grid print and
+    // layout design.
+    PrintMenu *m_printer = nullptr;
     QComboBox *m_field = nullptr;
     QLineEdit *m_text = nullptr;
     DataGrid *m_grid = nullptr;
-    std::unique_ptr<QStandardItemModel> m_company;
 };
 
 } // namespace zivo::ui

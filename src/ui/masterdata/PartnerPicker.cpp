@@ -5,8 +5,8 @@
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
 #include "core/database/DataModule.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "core/masterdata/SearchFilter.h"
 #include "ui/app/MainWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
@@ -196,7 +196,7 @@ void PartnerPicker::listSearch()
         return;
     }
     // A text too long to search for is said so and kept for the user to shorten.
-    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+    if (const QString refusal = gridtools::FilterCondition::textRefusal(m_text->text()); !refusal.isEmpty()) {
         Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
         return;
     }

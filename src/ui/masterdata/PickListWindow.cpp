@@ -2,6 +2,7 @@
 
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
+#include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
 #include "database/Database.h"
 #include "ui/gridtools/DataGrid.h"
@@ -75,7 +76,7 @@ void PickListWindow::search()
         return;
     }
     // A text too long to search for is said so and kept for the user to shorten.
-    if (const QString refusal = masterdata::SearchFilter::textRefusal(m_text->text()); !refusal.isEmpty()) {
+    if (const QString refusal = gridtools::FilterCondition::textRefusal(m_text->text()); !refusal.isEmpty()) {
         Prompter::instance().message(u"提示"_s, refusal, PromptIcon::Information);
         return;
     }

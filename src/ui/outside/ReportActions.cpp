@@ -2,6 +2,7 @@
 
 #include "ReportDesigner.h"
 #include "ReportPreviewWindow.h"
+#include "ReportPrinter.h"
 #include "core/common/Prompter.h"
 #include "core/outside/ReportEngine.h"
 
@@ -78,8 +79,8 @@ bool ReportActions::directPrint(const QString &code, const outside::ReportDatase
     bool cancelled = false;
     {
         WaitCursor wait;
-        printed = outside::ReportEngine::print(layout, datasets, {m_settings.pdfTarget, showPrintDialog},
-                                               nullptr, &cancelled);
+        printed = ReportPrinter::print(layout, datasets, {m_settings.pdfTarget, showPrintDialog}, nullptr,
+                                       &cancelled);
     }
     if (printed)
         Prompter::instance().message(u"提示信息"_s, kPrinted, PromptIcon::Information);

@@ -1,6 +1,7 @@
 #include "ReportPreviewWindow.h"
 
 #include "core/common/Prompter.h"
+#include "core/outside/ReportEngine.h"
 #include "core/outside/ReportRenderer.h"
 #include "core/outside/ReportText.h"
 
@@ -24,7 +25,7 @@ const QString kPrintFailed = u"打印失败！请检查是否安装打印机或�
 
 ReportPreviewWindow::ReportPreviewWindow(const outside::ReportLayout &layout,
                                          const outside::ReportDatasets &datasets,
-                                         const outside::PrintTarget &printTarget, QWidget *parent)
+                                         const PrintTarget &printTarget, QWidget *parent)
     : QDialog(parent), m_layout(layout), m_datasets(datasets), m_target(printTarget),
       m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -105,11 +106,11 @@ void ReportPreviewWindow::updatePageLabel()
 
 bool ReportPreviewWindow::printReport()
 {
-    outside::PrintTarget target = m_target;
+    PrintTarget target = m_target;
     target.showPrintDialog = true;
     QString error;
     bool cancelled = false;
-    const bool printed = outside::ReportEngine::print(m_layout, m_datasets, target, &error, &cancelled);
+    const bool printed = ReportPrinter::print(m_layout, m_datasets, target, &error, &cancelled);
     if (!printed && !cancelled)
         Prompter::instance().message(u"系统提示"_s, kPrintFailed, PromptIcon::Error);
     return printed;

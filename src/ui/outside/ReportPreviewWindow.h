@@ -1,7 +1,7 @@
 #pragma once
 
+#include "ReportPrinter.h"
 #include "core/outside/ReportDataset.h"
-#include "core/outside/ReportEngine.h"
 #include "core/outside/ReportLayout.h"
 
 #include <QDialog>
@@ -21,7 +21,7 @@ class ReportPreviewWindow : public QDialog
 
 public:
     ReportPreviewWindow(const outside::ReportLayout &layout, const outside::ReportDatasets &datasets,
-                        const outside::PrintTarget &printTarget = {}, QWidget *parent = nullptr);
+                        const PrintTarget &printTarget = {}, QWidget *parent = nullptr);
     ~ReportPreviewWindow() override;
 
     const outside::ReportLayout &layout() const { return m_layout; }
@@ -41,7 +41,7 @@ private:
 
     outside::ReportLayout m_layout;
     outside::ReportDatasets m_datasets;
-    outside::PrintTarget m_target;
+    PrintTarget m_target;
     std::unique_ptr<QPrinter> m_printer;
     QPrintPreviewWidget *m_preview = nullptr;
     QLabel *m_pageLabel = nullptr;
