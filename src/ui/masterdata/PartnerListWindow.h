@@ -3,6 +3,7 @@
 #include "core/common/Rights.h"
 #include "core/masterdata/PartnerStore.h"
 #include "core/outside/ReportDataset.h"
+#include "ui/common/WindowContext.h"
 
 #include <QWidget>
 #include <memory>
@@ -28,7 +29,7 @@ class PartnerListWindow : public QWidget
 public:
     static constexpr QStringView windowName = u"Twgongyingshang";
 
-    explicit PartnerListWindow(QWidget *parent = nullptr);
+    explicit PartnerListWindow(const WindowContext &context, QWidget *parent = nullptr);
     ~PartnerListWindow() override;
 
     DataGrid *grid() const { return m_grid; }
@@ -63,6 +64,7 @@ private:
     // The list as "供应商资料" and the company record as "公司信息".
     outside::ReportDatasets printDatasets();
 
+    WindowContext m_context;
     masterdata::PartnerStore m_store;
     Rights::Operations m_ops;
     QString m_shownAt;
