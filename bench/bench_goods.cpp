@@ -10,9 +10,11 @@
 #include "core/common/LoginContext.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/GoodsColumns.h"
+#include "core/outside/AppServer.h"
 #include "database/Database.h"
 #include "database/Seed.h"
 #include "ui/common/ProgramWindow.h"
+#include "ui/common/WindowContext.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/masterdata/GoodsBrowser.h"
 #include "ui/masterdata/GoodsCatalogueWindow.h"
@@ -87,7 +89,8 @@ Timings measureCatalogue(db::Database &db)
     Timings t;
     QElapsedTimer timer;
     timer.start();
-    ui::GoodsCatalogueWindow window(db);
+    outside::AppServer server(db);
+    ui::GoodsCatalogueWindow window(ui::WindowContext{db, server});
     ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
     window.resize(1200, 700);
     window.show();

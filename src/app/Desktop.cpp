@@ -54,7 +54,9 @@ int runDesktop(const Home &home)
         if (login.prepare() && login.exec() == QDialog::Accepted) {
             // Registers every window and every named look-up before the first one is asked for.
             ui::FunctionRegistry::windowNames();
-            ui::MainWindow main(home.databaseUrl().isSqlite() ? home.databaseUrl().path
+            // The main window hands the module's connection and server to every window it opens.
+            ui::MainWindow main(data.database(), data.appServer(),
+                                home.databaseUrl().isSqlite() ? home.databaseUrl().path
                                                               : home.databaseUrl().toString());
             main.showMaximized();
             code = QApplication::exec();

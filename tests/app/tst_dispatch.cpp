@@ -1,7 +1,8 @@
 #include "core/common/LoginContext.h"
-#include "core/database/DataModule.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
+#include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/MainWindow.h"
 #include "ui/common/ProgramWindow.h"
@@ -34,6 +35,10 @@ struct Made {
     bool waitCursor = false;
     bool frozen = false;
     QPointer<QWidget> last;
+    // The context the window was handed.
+    const db::Database *database = nullptr;
+    const outside::AppServer *server = nullptr;
+    const ui::WindowOpener *opener = nullptr;
 };
 
 enum class Shape { Child, Dialog, Throws, Declines };
@@ -42,15 +47,14 @@ enum class Shape { Child, Dialog, Throws, Declines };
 class Session
 {
 public:
-    explicit Session(const QString &engine) : home(engine)
+    explicit Session(const QString &engine) : home(engine), database(home.openAnother()), program(*database)
     {
-        DataModule::instance().attach(home.openAnother());
         LoginContext context;
         context.userCode = u"QZ508"_s;
         context.userName = u"sysop"_s;
         context.companyName = u"东莞示范五金厂"_s;
         LoginContext::set(context);
-        window = std::make_unique<ui::MainWindow>(u"ZiVoMD.db"_s);
+        window = std::make_unique<ui::MainWindow>(*database, program.server, u"ZiVoMD.db"_s);
         window->resize(1000, 700);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
@@ -65,7 +69,6 @@ public:
             else
                 ui::FunctionRegistry::remove(it.key());
         }
-        DataModule::instance().detach();
         LoginContext::set({});
     }
 
@@ -73,25 +76,30 @@ public:
     void add(const QString &windowName, Made &made, Shape shape = Shape::Child, const QString &title = {})
     {
         keep(windowName);
-        ui::FunctionRegistry::add(windowName, [&made, shape, title](QWidget *parent) -> QWidget * {
-            ++made.count;
-            ui::MainWindow *main = ui::MainWindow::instance();
-            made.hint = main->statusPanel(3)->text();
-            made.waitCursor =
-                QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::WaitCursor;
-            made.frozen = !main->updatesEnabled();
-            if (shape == Shape::Throws)
-                throw std::runtime_error("无法打开图片文件 Images/missing.bmp");
-            if (shape == Shape::Declines)
-                return nullptr;
-            QWidget *window = shape == Shape::Dialog ? new QDialog(parent) : new QWidget(parent);
-            window->setWindowTitle(title);
-            auto *edit = new QLineEdit(window);
-            edit->setObjectName(u"edit"_s);
-            window->resize(320, 200);
-            made.last = window;
-            return window;
-        });
+        ui::FunctionRegistry::add(
+            windowName,
+            [this, &made, shape, title](const ui::WindowContext &context, QWidget *parent) -> QWidget * {
+                ++made.count;
+                made.database = &context.database;
+                made.server = &context.appServer;
+                made.opener = context.opener;
+                ui::MainWindow *main = window.get();
+                made.hint = main->statusPanel(3)->text();
+                made.waitCursor = QApplication::overrideCursor() &&
+                                  QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+                made.frozen = !main->updatesEnabled();
+                if (shape == Shape::Throws)
+                    throw std::runtime_error("无法打开图片文件 Images/missing.bmp");
+                if (shape == Shape::Declines)
+                    return nullptr;
+                QWidget *window = shape == Shape::Dialog ? new QDialog(parent) : new QWidget(parent);
+                window->setWindowTitle(title);
+                auto *edit = new QLineEdit(window);
+                edit->setObjectName(u"edit"_s);
+                window->resize(320, 200);
+                made.last = window;
+                return window;
+            });
     }
     // Takes the program's own window of that class out for this session.
     void withdraw(const QString &windowName)
@@ -106,6 +114,9 @@ public:
     QList<QMdiSubWindow *> children() const { return window->mdiArea()->subWindowList(); }
 
     test::TestHome home;
+    // The connection the main window works on, apart from the one the test prepares data on.
+    std::unique_ptr<db::Database> database;
+    test::TestContext program;
     test::ScriptedPrompter prompter;
     std::unique_ptr<ui::MainWindow> window;
     QHash<QString, ui::FunctionRegistry::Factory> replaced; // restored at the end
@@ -532,6 +543,94 @@ private Q_SLOTS:
         QVERIFY(s.prompter.messages.isEmpty());
         QVERIFY(s.children().isEmpty());
         QVERIFY(QDateTime::fromString(s.window->statusPanel(3)->text(), u"yyyy-MM-dd HH:mm:ss"_s).isValid());
+    }
+
+    // Child windows and dialogs alike are handed the main window's connection, its application
+    // server and the main window as the opener of further windows.
+    void windowsAreHandedTheProgramContext_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("windowName");
+        QTest::addColumn<bool>("dialog");
+        for (const QString &engine : test::testEngines()) {
+            QTest::newRow(test::rowName(engine, "child")) << engine << u"ZiVoH08"_s << u"Twkccx"_s << false;
+            QTest::newRow(test::rowName(engine, "dialog")) << engine << u"ZiVoB03"_s << u"Twck"_s << true;
+        }
+    }
+    void windowsAreHandedTheProgramContext()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, entry);
+        QFETCH(QString, windowName);
+        QFETCH(bool, dialog);
+        Session s(engine);
+        Made made;
+        s.add(windowName, made, dialog ? Shape::Dialog : Shape::Child);
+        if (dialog)
+            whenModal([](QDialog *) {});
+        s.window->press(entry);
+        QCOMPARE(made.count, 1);
+        QCOMPARE(made.database, s.database.get());
+        QCOMPARE(made.server, &s.program.server);
+        QCOMPARE(made.opener, static_cast<const ui::WindowOpener *>(s.window.get()));
+    }
+
+    // A window asks the program for another window by its given name: the view check of the menu
+    // entry that opens it decides, and an open window is brought forward instead of made again.
+    void windowsOpenOtherWindowsThroughTheProgram_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("view"); // DSP of function 7800 for the user
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<QStringList>("messages");
+        for (const QString &engine : test::testEngines()) {
+            QTest::newRow(test::rowName(engine, "granted"))
+                << engine << u"Twkccx"_s << u"Y"_s << true << QStringList();
+            QTest::newRow(test::rowName(engine, "refused"))
+                << engine << u"Twkccx"_s << u"N"_s << false << QStringList{refusal};
+            QTest::newRow(test::rowName(engine, "no menu entry opens it"))
+                << engine << u"Twnothing"_s << u"Y"_s << false << QStringList();
+            QTest::newRow(test::rowName(engine, "its entry is disabled"))
+                << engine << u"Tw_dj_shh"_s << u"Y"_s << false << QStringList();
+        }
+    }
+    void windowsOpenOtherWindowsThroughTheProgram()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, asked);
+        QFETCH(QString, view);
+        QFETCH(bool, opens);
+        QFETCH(QStringList, messages);
+        Session s(engine);
+        s.setView(u"7800"_s, view);
+        Made made;
+        s.add(asked, made);
+        Made other;
+        s.add(u"Twhz_kucun"_s, other);
+        s.window->press(u"ZiVoH10"_s);
+        QCOMPARE(other.count, 1);
+
+        // Asked through the context a window is handed, as a picker's "编  辑 &E" asks.
+        const ui::WindowContext context = s.window->context();
+        QWidget *opened = context.openWindow(asked);
+        QCOMPARE(s.prompter.texts(), messages);
+        QCOMPARE(made.count, opens ? 1 : 0);
+        QCOMPARE(bool(opened), opens);
+        QCOMPARE(opened, s.window->functionWindow(asked));
+        if (!opens) {
+            QCOMPARE(s.children().size(), 1);
+            return;
+        }
+        QCOMPARE(s.window->mdiArea()->activeSubWindow(), frameOf(opened));
+
+        // Asked again while it is open: the same window comes to the front.
+        s.window->press(u"ZiVoH10"_s);
+        QVERIFY(s.window->mdiArea()->activeSubWindow() != frameOf(opened));
+        QCOMPARE(context.openWindow(asked), opened);
+        QCOMPARE(made.count, 1);
+        QCOMPARE(s.window->mdiArea()->activeSubWindow(), frameOf(opened));
     }
 };
 

@@ -1,8 +1,8 @@
 #include "core/common/Home.h"
 #include "core/common/LoginContext.h"
-#include "core/database/DataModule.h"
 #include "database/FunctionList.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "ui/app/ControlCentreHook.h"
 #include "ui/app/FunctionRegistry.h"
@@ -61,6 +61,15 @@ QMdiSubWindow *addChild(ui::MainWindow &window, const QString &title)
     return qobject_cast<QMdiSubWindow *>(child->parentWidget());
 }
 
+// A main window on the home's database, as the desktop start-up makes it.
+struct Program {
+    explicit Program(test::TestHome &home, const QString &databaseLocation = {})
+        : context(home.db()), window(home.db(), context.server, databaseLocation)
+    {}
+    test::TestContext context;
+    ui::MainWindow window;
+};
+
 void showWindow(ui::MainWindow &window)
 {
     window.resize(1000, 700);
@@ -82,7 +91,9 @@ private Q_SLOTS:
         context.userName = u"sysop"_s;
         context.companyName = u"东莞示范五金厂"_s;
         LoginContext::set(context);
-        ui::MainWindow window(u"/home/zivo/data/ZiVoMD.db"_s);
+        test::TestHome home;
+        Program program(home, u"/home/zivo/data/ZiVoMD.db"_s);
+        ui::MainWindow &window = program.window;
         QCOMPARE(window.windowTitle(), u"东莞示范五金厂"_s);
         QCOMPARE(window.statusPanel(0)->text(), u" 用户："_s);
         QCOMPARE(window.statusPanel(1)->text(), u"sysop(QZ508)"_s);
@@ -107,7 +118,9 @@ private Q_SLOTS:
         QFETCH(bool, fromMenu);
         test::ScriptedPrompter prompter;
         prompter.answers.enqueue(yes ? PromptAnswer::Yes : PromptAnswer::No);
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         showWindow(window);
         if (fromMenu)
             window.entryAction(u"ZiVoA15"_s)->trigger();
@@ -155,7 +168,9 @@ private Q_SLOTS:
         QFETCH(bool, visible);
         QFETCH(bool, enabled);
         QFETCH(bool, isMenu);
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         QAction *action = window.findChild<QAction *>(name);
         QVERIFY(action);
         QCOMPARE(window.entryAction(name), action);
@@ -168,7 +183,9 @@ private Q_SLOTS:
 
     void menuBarHoldsEveryEntry()
     {
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         QSet<QString> named;
         for (const QAction *action : window.menuBar()->findChildren<QAction *>()) {
             if (!action->objectName().isEmpty())
@@ -243,7 +260,7 @@ private Q_SLOTS:
 
     void registeredWindowsAreOpenedByTheMenu()
     {
-        // A registration under a misspelt class name would leave its entry inert.
+        // A registration under a misspelt window name would leave its entry inert.
         QSet<QString> opened;
         for (const ui::MenuEntry &entry : ui::mainMenuEntries()) {
             if (entry.opensWindow())
@@ -270,7 +287,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, button);
         QFETCH(QString, hint);
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         auto *bar = window.findChild<QToolBar *>(u"ToolBarMain"_s);
         QVERIFY(bar);
         auto *tool = bar->findChild<QToolButton *>(button);
@@ -284,7 +303,9 @@ private Q_SLOTS:
 
     void controlCentreButtons()
     {
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         showWindow(window);
         auto *navigation = window.findChild<QToolButton *>(u"ToolButton2"_s);
         auto *showCentre = window.findChild<QToolButton *>(u"SpeedButton1"_s);
@@ -320,7 +341,9 @@ private Q_SLOTS:
 
     void windowMenuListsOpenWindows()
     {
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         showWindow(window);
         addChild(window, u"进货单明细表(ID.7000)"_s);
         QMdiSubWindow *second = addChild(window, u"库存查询表(ID.7800)"_s);
@@ -353,7 +376,9 @@ private Q_SLOTS:
     void windowArrangement()
     {
         QFETCH(QString, entry);
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         showWindow(window);
         const QList<QMdiSubWindow *> children = {addChild(window, u"甲"_s), addChild(window, u"乙"_s),
                                                  addChild(window, u"丙"_s)};
@@ -375,7 +400,9 @@ private Q_SLOTS:
 
     void arrangeIconsLinesUpMinimisedWindows()
     {
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         showWindow(window);
         QList<QMdiSubWindow *> children = {addChild(window, u"甲"_s), addChild(window, u"乙"_s)};
         QMdiSubWindow *open = addChild(window, u"丙"_s);
@@ -409,7 +436,9 @@ private Q_SLOTS:
         UrlRecorder recorder;
         QDesktopServices::setUrlHandler(u"https"_s, &recorder, "open");
         QDesktopServices::setUrlHandler(u"http"_s, &recorder, "open");
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         if (auto *button = window.findChild<QToolButton *>(pressed))
             button->click();
         else
@@ -456,7 +485,9 @@ private Q_SLOTS:
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8());
         test::ScriptedPrompter prompter;
-        ui::MainWindow window(QString{});
+        test::TestHome home;
+        Program program(home);
+        ui::MainWindow &window = program.window;
         window.entryAction(entry)->trigger();
         qputenv("PATH", path);
         if (missing.isEmpty()) {
@@ -484,7 +515,8 @@ private Q_SLOTS:
         if (!pictureThere)
             QVERIFY(QFile::remove(home.home().imagesDir() + u"/soft_info1.bmp"_s));
         test::ScriptedPrompter prompter;
-        ui::MainWindow window(QString{});
+        Program program(home);
+        ui::MainWindow &window = program.window;
         QString caption;
         QStringList texts;
         bool picture = false;
@@ -522,7 +554,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("open");
         for (const QString &engine : test::testEngines()) {
             QTest::newRow(qPrintable(engine + u" compacts"_s)) << engine << true;
-            QTest::newRow(qPrintable(engine + u" no database, no message"_s)) << engine << false;
+            QTest::newRow(qPrintable(engine + u" fails, no message"_s)) << engine << false;
         }
     }
     void compaction()
@@ -530,13 +562,15 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         QFETCH(bool, open);
         test::TestHome home(engine);
-        home.db();
-        if (open)
-            DataModule::instance().attach(home.openAnother());
         test::ScriptedPrompter prompter;
-        ui::MainWindow window(QString{});
+        Program program(home);
+        ui::MainWindow &window = program.window;
+        // A transaction under way on the window's connection makes the compaction fail.
+        if (!open)
+            home.db().begin();
         window.entryAction(u"ZiVoA16"_s)->trigger();
-        DataModule::instance().detach();
+        if (!open)
+            home.db().rollback();
         if (open) {
             QCOMPARE(prompter.texts(), QStringList{u"数据库压缩与修复成功!"_s});
             QCOMPARE(prompter.messages.first().icon, PromptIcon::None);

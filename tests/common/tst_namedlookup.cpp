@@ -1,6 +1,9 @@
 #include "core/common/LookupNames.h"
+#include "support/TestContext.h"
+#include "support/TestHome.h"
 #include "ui/common/LookupWindow.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/WindowContext.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -58,6 +61,8 @@ public:
     }
 
     static inline QString modeSeen;
+    // The database of the context the window was made with.
+    static inline const db::Database *databaseSeen = nullptr;
     QListWidget *list = nullptr;
     QPushButton *choose = nullptr;
     QPushButton *quit = nullptr;
@@ -114,11 +119,13 @@ const QString pickerName = u"GetTestCk"_s;
 
 void registerPicker(Act act, int row, bool deleteOnClose = false)
 {
-    ui::NamedLookup::registerLookup(pickerName, [act, row, deleteOnClose](QWidget *parent) {
-        auto *picker = new TestPicker(script(act, row), parent);
-        picker->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
-        return picker;
-    });
+    ui::NamedLookup::registerLookup(
+        pickerName, [act, row, deleteOnClose](const ui::WindowContext &context, QWidget *parent) {
+            auto *picker = new TestPicker(script(act, row), parent);
+            TestPicker::databaseSeen = &context.database;
+            picker->setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
+            return picker;
+        });
 }
 
 } // namespace
@@ -128,6 +135,17 @@ class tst_NamedLookup : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        m_home = std::make_unique<test::TestHome>();
+        m_program = std::make_unique<test::TestContext>(m_home->db());
+    }
+    void cleanupTestCase()
+    {
+        m_program.reset();
+        m_home.reset();
+    }
+
     void run_data()
     {
         QTest::addColumn<int>("act");
@@ -153,12 +171,16 @@ private Q_SLOTS:
         QFETCH(LookupChoice, expected);
         // An earlier look-up left a choice behind.
         registerPicker(Act::ChooseButton, 2);
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, pickerName), (LookupChoice{u"五金仓"_s, u"1002"_s, QString()}));
+        QCOMPARE(ui::NamedLookup::run(context(), u"1"_s, pickerName),
+                 (LookupChoice{u"五金仓"_s, u"1002"_s, QString()}));
 
         registerPicker(Act(act), row, deleteOnClose);
         TestPicker::modeSeen.clear();
-        QCOMPARE(ui::NamedLookup::run(u"SelectCk"_s, pickerName), expected);
+        TestPicker::databaseSeen = nullptr;
+        QCOMPARE(ui::NamedLookup::run(context(), u"SelectCk"_s, pickerName), expected);
         QCOMPARE(TestPicker::modeSeen, u"SelectCk"_s);
+        // The window works on the database of the caller's context.
+        QCOMPARE(TestPicker::databaseSeen, &m_home->db());
         QVERIFY(ui::NamedLookup::mode().isEmpty());
     }
 
@@ -173,11 +195,11 @@ private Q_SLOTS:
     void unregisteredName()
     {
         registerPicker(Act::ChooseButton, 0);
-        QVERIFY(!ui::NamedLookup::run(u"1"_s, pickerName).first.isEmpty());
+        QVERIFY(!ui::NamedLookup::run(context(), u"1"_s, pickerName).first.isEmpty());
         // No window of the program's look-up names is built in this test.
         QVERIFY(!ui::NamedLookup::isRegistered(lookupnames::GetCkName));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"GetCkName"_s));
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, lookupnames::GetCkName), LookupChoice{});
+        QCOMPARE(ui::NamedLookup::run(context(), u"1"_s, lookupnames::GetCkName), LookupChoice{});
         QVERIFY(ui::NamedLookup::mode().isEmpty());
     }
 
@@ -185,21 +207,31 @@ private Q_SLOTS:
     void nestedLookup()
     {
         registerPicker(Act::DoubleClick, 2);
+        TestPicker::databaseSeen = nullptr;
         QString outerModeAfterInner;
-        ui::NamedLookup::registerLookup(u"GetOuter", [&](QWidget *parent) {
+        ui::NamedLookup::registerLookup(u"GetOuter", [&](const ui::WindowContext &context, QWidget *parent) {
             return new TestPicker(
-                [&](TestPicker &outer) {
-                    const LookupChoice inner = ui::NamedLookup::run(u"inner"_s, pickerName, &outer);
+                [&, context](TestPicker &outer) {
+                    const LookupChoice inner = ui::NamedLookup::run(context, u"inner"_s, pickerName, &outer);
                     outerModeAfterInner = ui::NamedLookup::mode();
                     outer.list->item(0)->setText(inner.first);
                     QTest::mouseClick(outer.choose, Qt::LeftButton);
                 },
                 parent);
         });
-        QCOMPARE(ui::NamedLookup::run(u"outer"_s, u"GetOuter"),
+        QCOMPARE(ui::NamedLookup::run(context(), u"outer"_s, u"GetOuter"),
                  (LookupChoice{u"五金仓"_s, u"1000"_s, QString()}));
         QCOMPARE(outerModeAfterInner, u"outer"_s);
+        // The inner window was made with the context the outer one was handed.
+        QCOMPARE(TestPicker::databaseSeen, &m_home->db());
     }
+
+private:
+    // What a window that runs a look-up is handed; no look-up here reads the database.
+    const ui::WindowContext &context() const { return m_program->context; }
+
+    std::unique_ptr<test::TestHome> m_home;
+    std::unique_ptr<test::TestContext> m_program;
 };
 
 QTEST_MAIN(tst_NamedLookup)

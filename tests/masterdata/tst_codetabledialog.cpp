@@ -1,8 +1,8 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
-#include "core/database/DataModule.h"
 #include "core/masterdata/CodeTables.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/gridtools/DataGrid.h"
@@ -48,24 +48,20 @@ const CodeTable &member(const QString &windowName)
     return *masterdata::findCodeTable(windowName);
 }
 
-// A logged-in administrator (every right "Y") with the program's connection open on a fresh home.
+// A logged-in administrator (every right "Y") with a connection of the windows' own on a fresh home.
 class Session
 {
 public:
-    explicit Session(const QString &engine) : home(engine)
+    explicit Session(const QString &engine)
+        : home(engine), connection(home.openAnother()), program(*connection)
     {
-        DataModule::instance().attach(home.openAnother());
         LoginContext context;
         context.userCode = u"QZ508"_s;
         context.userName = u"sysop"_s;
         LoginContext::set(context);
         ui::registerCodeTableWindows();
     }
-    ~Session()
-    {
-        DataModule::instance().detach();
-        LoginContext::set({});
-    }
+    ~Session() { LoginContext::set({}); }
     db::Database &db() { return home.db(); }
     void setRight(const QString &code, const QString &flag, const QString &value)
     {
@@ -86,7 +82,19 @@ public:
                       t.identityColumn);
     }
 
+    // Opens the code table's window as its menu entry does, and waits until it is shown.
+    std::unique_ptr<CodeTableDialog> openWindow(const QString &windowName)
+    {
+        auto dialog = std::make_unique<CodeTableDialog>(program.context, member(windowName));
+        dialog->show();
+        if (!QTest::qWaitForWindowExposed(dialog.get()))
+            qWarning("window not exposed");
+        return dialog;
+    }
+
     test::TestHome home;
+    std::unique_ptr<db::Database> connection;
+    test::TestContext program;
     test::ScriptedPrompter prompter;
 };
 
@@ -111,15 +119,6 @@ QStringList enabledButtons(QWidget *window)
             names.append(name);
     }
     return names;
-}
-
-std::unique_ptr<CodeTableDialog> openWindow(const QString &windowName)
-{
-    auto dialog = std::make_unique<CodeTableDialog>(member(windowName));
-    dialog->show();
-    if (!QTest::qWaitForWindowExposed(dialog.get()))
-        qWarning("window not exposed");
-    return dialog;
 }
 
 // Types the text key by key, Chinese characters included (as an input method hands them over).
@@ -255,7 +254,8 @@ private Q_SLOTS:
         QFETCH(QString, windowName);
         QFETCH(QString, caption);
         Session s(engine);
-        std::unique_ptr<QWidget> window(ui::FunctionRegistry::factory(windowName)(nullptr));
+        std::unique_ptr<QWidget> window(
+            ui::FunctionRegistry::factory(windowName)(s.program.context, nullptr));
         QVERIFY(qobject_cast<QDialog *>(window.get()));
         QCOMPARE(window->windowTitle(), caption);
         if (button(window.get(), u"chooseButton"_s))
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         Session s(engine);
         const CodeTable &t = member(window);
-        auto dialog = openWindow(window);
+        auto dialog = s.openWindow(window);
         QCOMPARE(enabledButtons(dialog.get()), browsingButtons);
         QVERIFY(dialog->grid()->isEnabled());
         QVERIFY(!dialog->findChild<QWidget *>(u"editArea"_s)->isVisible());
@@ -351,7 +351,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Session s(engine);
         const CodeTable &t = member(window);
-        auto dialog = openWindow(window);
+        auto dialog = s.openWindow(window);
         click(dialog.get(), u"addButton"_s);
         typeRow(*dialog, u"月结30天"_s);
         click(dialog.get(), u"saveButton"_s);
@@ -378,7 +378,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         const CodeTable &t = member(u"Twyg"_s);
-        auto dialog = openWindow(u"Twyg"_s);
+        auto dialog = s.openWindow(u"Twyg"_s);
         for (const QString &name : {u"张三"_s, u"李四"_s}) {
             click(dialog.get(), u"addButton"_s);
             typeRow(*dialog, name);
@@ -419,7 +419,7 @@ private Q_SLOTS:
         QFETCH(QString, pressed);
         QFETCH(QString, message);
         Session s(engine);
-        auto dialog = openWindow(window);
+        auto dialog = s.openWindow(window);
         click(dialog.get(), pressed);
         QCOMPARE(s.prompter.texts(), QStringList{message});
         QCOMPARE(s.prompter.messages.first().title, u"系统提示"_s);
@@ -456,7 +456,7 @@ private Q_SLOTS:
         Session s(engine);
         s.db().exec(u"INSERT INTO wwl_ck (ckid, ck) VALUES (?, ?)"_s, {1000, u"成品仓"_s});
         s.setRight(u"2003"_s, flag, value);
-        auto dialog = openWindow(u"Twck"_s);
+        auto dialog = s.openWindow(u"Twck"_s);
         s.prompter.answers.enqueue(PromptAnswer::No); // the delete question, when it comes
         click(dialog.get(), pressed);
         if (refused) {
@@ -502,7 +502,7 @@ private Q_SLOTS:
         Session s(engine);
         const CodeTable &t = member(window);
         {
-            auto maintain = openWindow(window);
+            auto maintain = s.openWindow(window);
             // Two rows; the second is the one chosen.
             for (const bool second : {false, true}) {
                 click(maintain.get(), u"addButton"_s);
@@ -537,7 +537,7 @@ private Q_SLOTS:
                 click(w, u"chooseButton"_s);
             }
         });
-        const LookupChoice chosen = ui::NamedLookup::run(u"1"_s, lookup);
+        const LookupChoice chosen = ui::NamedLookup::run(s.program.context, u"1"_s, lookup);
         QVERIFY(chooseEnabled);
         QCOMPARE(chosen, expected);
     }
@@ -549,11 +549,11 @@ private Q_SLOTS:
         Session s(engine);
         s.db().exec(u"INSERT INTO wwl_bm (bmid, bm) VALUES (?, ?)"_s, {1000, u"采购部"_s});
         whenModal([](QDialog *dialog) { click(dialog, u"chooseButton"_s); });
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, lookupnames::GetBuMen),
+        QCOMPARE(ui::NamedLookup::run(s.program.context, u"1"_s, lookupnames::GetBuMen),
                  (LookupChoice{u"采购部"_s, u"1000"_s, {}}));
 
         whenModal([](QDialog *dialog) { click(dialog, u"quitButton"_s); });
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, lookupnames::GetBuMen), LookupChoice{});
+        QCOMPARE(ui::NamedLookup::run(s.program.context, u"1"_s, lookupnames::GetBuMen), LookupChoice{});
     }
 
     void chooseFromEmptyList_data()
@@ -582,7 +582,7 @@ private Q_SLOTS:
             stayedOpen = dialog->isVisible();
             click(dialog, u"quitButton"_s);
         });
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, lookup), LookupChoice{});
+        QCOMPARE(ui::NamedLookup::run(s.program.context, u"1"_s, lookup), LookupChoice{});
         QVERIFY(stayedOpen);
         QCOMPARE(s.prompter.texts(), messages);
     }
@@ -607,7 +607,7 @@ private Q_SLOTS:
         s.db().exec(u"INSERT INTO wwl_leibie (leibid, leibie, ck) VALUES (?, ?, ?)"_s,
                     {1, u"螺丝"_s, u"成品仓"_s});
         s.db().exec(u"INSERT INTO wwl_main (bm, ck) VALUES (?, ?)"_s, {u"HP0800001"_s, u"成品仓"_s});
-        auto dialog = openWindow(u"Twck"_s);
+        auto dialog = s.openWindow(u"Twck"_s);
 
         // Saved under the same name: stored at once.
         click(dialog.get(), u"editButton"_s);
@@ -636,7 +636,7 @@ private Q_SLOTS:
         s.db().exec(u"INSERT INTO wwl_ck (ckid, ck) VALUES (?, ?)"_s, {1000, u"成品仓"_s});
         s.db().exec(u"INSERT INTO wwl_leibie (leibid, leibie, ck) VALUES (?, ?, ?)"_s,
                     {1, u"螺丝"_s, u"成品仓"_s});
-        auto dialog = openWindow(u"Twck"_s);
+        auto dialog = s.openWindow(u"Twck"_s);
         s.db().exec(u"DROP TABLE wwl_main"_s);
         click(dialog.get(), u"editButton"_s);
         dialog->editor(u"ck"_s)->setText(u"成品一仓"_s);
@@ -670,7 +670,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         Session s(u"sqlite"_s);
-        auto dialog = openWindow(window);
+        auto dialog = s.openWindow(window);
         click(dialog.get(), u"addButton"_s);
         type(dialog->editor(column), typed);
         QCOMPARE(dialog->editor(column)->text(), shown);
@@ -687,7 +687,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         const CodeTable &t = member(u"Twbbie"_s);
-        auto dialog = openWindow(u"Twbbie"_s);
+        auto dialog = s.openWindow(u"Twbbie"_s);
         click(dialog.get(), u"addButton"_s);
         typeRow(*dialog, u"日元"_s);
         QLineEdit *buying = dialog->editor(u"bbru"_s);
@@ -723,7 +723,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(bool, closes);
         Session s(u"sqlite"_s);
-        auto dialog = openWindow(window);
+        auto dialog = s.openWindow(window);
         QTest::keyClick(dialog.get(), Qt::Key_Escape);
         QCOMPARE(dialog->isVisible(), !closes);
     }
@@ -733,20 +733,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, engine);
         Session s(engine);
-        auto dialog = openWindow(u"TwJiaGong"_s);
+        auto dialog = s.openWindow(u"TwJiaGong"_s);
         click(dialog.get(), u"addButton"_s);
         typeRow(*dialog, u"一号加工中心"_s);
 
-        ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new SupplierPicker(true, parent); });
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetGYSName,
+            [](const ui::WindowContext &, QWidget *parent) { return new SupplierPicker(true, parent); });
         QTest::mouseClick(dialog->findChild<QToolButton *>(u"partnerButton"_s), Qt::LeftButton);
         QVERIFY(!SupplierPicker::modeSeen.isEmpty());
         QCOMPARE(dialog->editor(u"jiagysmc"_s)->text(), u"精密加工厂"_s);
         QCOMPARE(dialog->editor(u"jiagysbh"_s)->text(), u"GG08010003"_s);
 
         // Leaving the picker keeps the processor; a double click on the code opens it too.
-        ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new SupplierPicker(false, parent); });
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetGYSName,
+            [](const ui::WindowContext &, QWidget *parent) { return new SupplierPicker(false, parent); });
         SupplierPicker::modeSeen.clear();
         QTest::mouseDClick(dialog->editor(u"jiagysbh"_s), Qt::LeftButton);
         QVERIFY(!SupplierPicker::modeSeen.isEmpty());
@@ -763,7 +765,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         s.db().exec(u"UPDATE wwl_comp SET comp = ?, lxr = ?"_s, {u"东莞示范五金厂"_s, u"王经理"_s});
-        ui::CompanyProfileWindow form;
+        ui::CompanyProfileWindow form(s.program.context);
         form.show();
         form.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -793,7 +795,7 @@ private Q_SLOTS:
         QFETCH(QString, engine);
         Session s(engine);
         const QStringList before = s.column(u"SELECT comp FROM wwl_comp"_s);
-        ui::CompanyProfileWindow form;
+        ui::CompanyProfileWindow form(s.program.context);
         form.show();
         form.editor(u"comp"_s)->setText(u"不保存的名称"_s);
         click(&form, u"cancelButton"_s);
@@ -826,7 +828,7 @@ private Q_SLOTS:
         QFETCH(bool, enabled);
         Session s(engine);
         s.setRight(u"2007"_s, flag, value);
-        ui::CompanyProfileWindow form;
+        ui::CompanyProfileWindow form(s.program.context);
         QCOMPARE(form.okButton()->isEnabled(), enabled);
         form.editor(u"comp"_s)->setText(u"改过的名称"_s);
         form.saveAndClose();
@@ -850,13 +852,13 @@ private Q_SLOTS:
             rows = view->model()->rowCount();
             doubleClickCell(view, 0, 1);
         });
-        QCOMPARE(ui::NamedLookup::run(u"1"_s, lookupnames::GetHuoPinEditName),
+        QCOMPARE(ui::NamedLookup::run(s.program.context, u"1"_s, lookupnames::GetHuoPinEditName),
                  (LookupChoice{u"C002"_s, {}, {}}));
         QCOMPARE(rows, 2); // C002 and the administrator; C001 is disabled
 
         s.db().exec(u"UPDATE wwl_user SET Flat = ?"_s, {u"Y"_s});
         whenModal([](QDialog *dialog) { click(dialog, u"chooseButton"_s); });
-        ui::NamedLookup::run(u"1"_s, lookupnames::GetHuoPinEditName);
+        ui::NamedLookup::run(s.program.context, u"1"_s, lookupnames::GetHuoPinEditName);
         QCOMPARE(s.prompter.texts(), QStringList{u"请选择具体操作员姓名"_s});
     }
 };

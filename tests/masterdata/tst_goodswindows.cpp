@@ -3,13 +3,13 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Rights.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/GoodsApproval.h"
 #include "core/masterdata/GoodsPick.h"
 #include "database/Seed.h"
 #include "outside/PdfProbe.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
@@ -140,19 +140,13 @@ public:
 
 // The main window of a session of the user logged in, on the home's database.
 struct MainSession {
-    explicit MainSession(TestHome &home)
+    explicit MainSession(TestHome &home) : database(home.openAnother()), program(*database)
     {
-        DataModule::instance().attach(home.openAnother());
-        window = std::make_unique<ui::MainWindow>(u"ZiVoMD.db"_s);
+        window = std::make_unique<ui::MainWindow>(*database, program.server, u"ZiVoMD.db"_s);
         window->resize(1200, 800);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("main window not exposed");
-    }
-    ~MainSession()
-    {
-        window.reset();
-        DataModule::instance().detach();
     }
 
     // Chooses a menu entry and returns the child window it opened for that window.
@@ -162,6 +156,8 @@ struct MainSession {
         return qobject_cast<Window *>(window->functionWindow(windowName));
     }
 
+    std::unique_ptr<db::Database> database;
+    test::TestContext program;
     std::unique_ptr<ui::MainWindow> window;
 };
 
@@ -220,7 +216,8 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, flag, flag, u"N"_s, flag});
         masterdata::GoodsApproval::setSwitchedOn(approvalOn);
-        GoodsCatalogueWindow window(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow window(program.context);
         QCOMPARE(window.windowTitle(), u"货品资料管理(ID.2000)"_s);
         QCOMPARE(child<QPushButton>(&window, u"btnAdd"_s)->isEnabled(), enabled && !approvalOn);
         QCOMPARE(child<QPushButton>(&window, u"btnEdit"_s)->isEnabled(), enabled);
@@ -240,7 +237,8 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         m_clock.set(QDateTime(QDate(2008, 3, 5), QTime(10, 0)));
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow window(program.context);
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
 
@@ -299,7 +297,8 @@ private Q_SLOTS:
             t.commit();
         }
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(db);
+        test::TestContext program(db);
+        GoodsCatalogueWindow window(program.context);
         window.show();
         ui::GoodsBrowser *browser = window.browser();
         QCOMPARE(browser->grid()->source()->totalRows(), 50);
@@ -356,7 +355,8 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"六角螺丝"_s);
         insertGoods(db, u"HP0800002"_s, u"平垫片"_s);
         insertGoods(db, u"HP0800003"_s, u"整机A"_s, u"U01"_s, u"成品仓"_s, u"整机"_s);
-        GoodsCatalogueWindow window(db);
+        test::TestContext program(db);
+        GoodsCatalogueWindow window(program.context);
         window.show();
         ui::DataGrid *grid = window.browser()->grid();
         QStringList captions;
@@ -411,7 +411,8 @@ private Q_SLOTS:
         grant(home.db(), u"U02"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow window(program.context);
         window.show();
         window.browser()->grid()->setCurrentRow(0);
 
@@ -456,7 +457,8 @@ private Q_SLOTS:
         grant(home.db(), user, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         logInAs(user, u"张三"_s, u"2008-03-05"_s);
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow window(program.context);
         window.browser()->grid()->setCurrentRow(0);
         QTest::mouseClick(child<QPushButton>(&window, u"btnDelete"_s), Qt::LeftButton);
         QCOMPARE(prompter.texts().first(),
@@ -481,7 +483,8 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800003"_s, u"手套"_s, u"U01"_s, u"易耗品仓"_s, u"手套"_s, u"物料"_s);
         RecordingSink sink;
         ScriptedPrompter prompter;
-        ui::GoodsPicker picker(db, &sink);
+        test::TestContext program(db);
+        ui::GoodsPicker picker(program.context, &sink);
         // Marking several rows goes with the export right of the window that opens the picker.
         ui::ProgramWindow::holdRights(&picker, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         picker.show();
@@ -506,6 +509,44 @@ private Q_SLOTS:
         QCOMPARE(picker.browser()->grid()->source()->totalRows(), 0);
     }
 
+    // "编  辑 &E" of the picker asks the program for the catalogue: after the view check of 2000 it
+    // opens in the main window, or the refusal is shown; the picker closes either way.
+    void pickerEditOpensTheCatalogue_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("view");
+        for (const QString &engine : test::testEngines()) {
+            QTest::newRow(test::rowName(engine, "view granted")) << engine << u"Y"_s;
+            QTest::newRow(test::rowName(engine, "view refused")) << engine << u"N"_s;
+        }
+    }
+    void pickerEditOpensTheCatalogue()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, view);
+        TestHome home(engine);
+        fillPlaces(home.db());
+        grant(home.db(), u"U01"_s, u"2000"_s, {view, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        ScriptedPrompter prompter;
+        MainSession session(home);
+        RecordingSink sink;
+        ui::GoodsPicker picker(session.window->context(), &sink, session.window.get());
+        onModal([&](QWidget *modal) {
+            QCOMPARE(modal, static_cast<QWidget *>(&picker));
+            QTest::mouseClick(child<QPushButton>(modal, u"btnEdit"_s), Qt::LeftButton);
+        });
+        QCOMPARE(picker.exec(), int(QDialog::Rejected));
+        auto *catalogue = qobject_cast<GoodsCatalogueWindow *>(session.window->functionWindow(u"Twlmain"_s));
+        if (view == u"Y"_s) {
+            QVERIFY(catalogue);
+            QCOMPARE(catalogue->windowTitle(), u"货品资料管理(ID.2000)"_s);
+            QVERIFY(prompter.messages.isEmpty());
+        } else {
+            QVERIFY(!catalogue);
+            QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::viewRefusal)});
+        }
+    }
+
     // A search the database could not answer says so, in the program's words: it never passes for a
     // search that found nothing, nor shows the engine's English text.
     void failedSearchSaysSo_data()
@@ -526,11 +567,12 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
         RecordingSink sink;
         ScriptedPrompter prompter;
+        test::TestContext program(db);
         std::unique_ptr<QWidget> shown;
         if (window == u"catalogue"_s)
-            shown = std::make_unique<GoodsCatalogueWindow>(db);
+            shown = std::make_unique<GoodsCatalogueWindow>(program.context);
         else if (window == u"picker"_s)
-            shown = std::make_unique<ui::GoodsPicker>(db, &sink);
+            shown = std::make_unique<ui::GoodsPicker>(program.context, &sink);
         else
             shown = std::make_unique<ui::SubstitutePicker>(db);
         shown->show();
@@ -569,7 +611,8 @@ private Q_SLOTS:
         insertGoods(db, u"HP0800001"_s, u"螺丝"_s);
         insertGoods(db, u"HP0800002"_s, u"螺母"_s);
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(db);
+        test::TestContext program(db);
+        GoodsCatalogueWindow window(program.context);
         window.show();
         ui::GoodsBrowser *browser = window.browser();
         const QString typed(201, u'螺');
@@ -597,7 +640,8 @@ private Q_SLOTS:
         fillPlaces(db);
         grant(db, u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         ScriptedPrompter prompter;
-        GoodsForm form(db, GoodsForm::Mode::Add, {});
+        test::TestContext program(db);
+        GoodsForm form(program.context, GoodsForm::Mode::Add, {});
         form.show();
         child<QLineEdit>(&form, u"mcxh"_s)->setText(u"六角螺丝"_s);
         child<QLineEdit>(&form, u"gg"_s)->setText(u"M3"_s);
@@ -650,13 +694,14 @@ private Q_SLOTS:
         home.home().setServerValue(u"Print"_s, u"PdfFile"_s, pdf);
         ScriptedPrompter prompter;
 
-        GoodsCatalogueWindow refused(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow refused(program.context);
         ui::ProgramWindow::holdRights(&refused, {u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         QTest::mouseClick(child<QPushButton>(&refused, u"btnPrint"_s), Qt::LeftButton);
         QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::printRefusal)});
 
         prompter.clear();
-        GoodsCatalogueWindow window(home.db());
+        GoodsCatalogueWindow window(program.context);
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         window.printMenu()->findChild<QAction *>(u"actDirectPrint"_s)->trigger();
@@ -677,7 +722,8 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         const QString path = home.path(u"货品"_s);
         prompter.fileNames << path;
-        GoodsCatalogueWindow window(home.db());
+        test::TestContext program(home.db());
+        GoodsCatalogueWindow window(program.context);
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         window.show();
         QTest::mouseClick(child<QPushButton>(&window, u"btnExport"_s), Qt::LeftButton);
@@ -707,7 +753,8 @@ private Q_SLOTS:
         grant(home.db(), u"U01"_s, u"2000"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         grant(home.db(), u"U01"_s, u"2001"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         ScriptedPrompter prompter;
-        ui::GoodsCategoriesWindow dialog(home.db());
+        test::TestContext program(home.db());
+        ui::GoodsCategoriesWindow dialog(program.context);
         dialog.show();
         QTest::mouseClick(child<QPushButton>(&dialog, u"btnAdd"_s), Qt::LeftButton);
         child<QLineEdit>(&dialog, u"leibie"_s)->setText(u"垫片"_s);
@@ -756,7 +803,8 @@ private Q_SLOTS:
         db.exec(u"UPDATE wwl_user1 SET SHP = 'Y' WHERE bm = 'U01'"_s);
         masterdata::GoodsApproval::setSwitchedOn(switchedOn);
         ScriptedPrompter prompter;
-        GoodsCatalogueWindow window(db, GoodsCatalogueWindow::Mode::Approval);
+        test::TestContext program(db);
+        GoodsCatalogueWindow window(program.context, GoodsCatalogueWindow::Mode::Approval);
         window.show();
         QCOMPARE(window.objectName(), u"TWmainEgGL"_s);
         QCOMPARE(window.windowTitle(), u"货品资料(带审核与反审核功能)(ID.2000)"_s);
@@ -781,7 +829,7 @@ private Q_SLOTS:
         TestHome home;
         insertGoods(home.db(), u"HP0800001"_s, u"旧螺丝"_s);
         insertGoods(home.db(), u"HP0800002"_s, u"新螺丝"_s);
-        DataModule::instance().attach(home.openAnother());
+        test::TestContext program(home.db());
         ui::registerGoodsWindows();
         for (const QString &window : {u"Twlmain"_s, u"TWmainEgGL"_s, u"Twaddzizu1"_s})
             QVERIFY2(ui::FunctionRegistry::contains(window), qPrintable(window));
@@ -802,9 +850,9 @@ private Q_SLOTS:
             grid->setCurrentRow(0);
             QTest::mouseClick(child<QPushButton>(modal, u"btnChoose"_s), Qt::LeftButton);
         });
-        const ui::LookupChoice choice = ui::NamedLookup::run(u"2000"_s, lookupnames::GetHuoPinTiDaiPin);
+        const ui::LookupChoice choice =
+            ui::NamedLookup::run(program.context, u"2000"_s, lookupnames::GetHuoPinTiDaiPin);
         QCOMPARE(choice.first, u"HP0800001"_s);
-        DataModule::instance().detach();
     }
 
     // Each window opened from the menu keeps the rights its own view check read. With prices, print

@@ -1,12 +1,12 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Rights.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/GridSource.h"
 #include "core/masterdata/PartnerStore.h"
 #include "database/Seed.h"
 #include "outside/PdfProbe.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
@@ -172,7 +172,6 @@ private Q_SLOTS:
     void cleanup()
     {
         m_prompter.reset();
-        DataModule::instance().detach();
         LoginContext::set({});
     }
 
@@ -186,12 +185,14 @@ private Q_SLOTS:
         db::Database &db = home.db();
         grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s);
-        DataModule::instance().attach(home.openAnother());
-        ui::NamedLookup::registerLookup(lookupnames::GetShuiBieName, [](QWidget *parent) {
-            return new ChoosingLookup({u"增值税"_s, u"1001"_s, u"13"_s}, parent);
-        });
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetShuiBieName, [](const ui::WindowContext &, QWidget *parent) {
+                return new ChoosingLookup({u"增值税"_s, u"1001"_s, u"13"_s}, parent);
+            });
 
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(program.context);
         list.show();
         QCOMPARE(list.windowTitle(), u"客户/厂商资料管理(ID.2002)"_s);
         QVERIFY(list.findChild<QPushButton *>(u"addButton"_s)->isEnabled());
@@ -297,9 +298,10 @@ private Q_SLOTS:
         grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
         logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
 
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(program.context);
         list.show();
         QVERIFY(list.findChild<QPushButton *>(u"editButton"_s)->isEnabled());
         list.grid()->setCurrentRow(0);
@@ -343,9 +345,10 @@ private Q_SLOTS:
         grant(db, u"U02"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s, u"王五"_s);
         logInAs(actor, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
 
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(program.context);
         list.show();
         list.grid()->setCurrentRow(0);
         m_prompter->answers.enqueue(answer);
@@ -380,8 +383,9 @@ private Q_SLOTS:
         const auto flag = [&flags](int i) { return flags.at(i) == u' ' ? QString() : QString(flags.at(i)); };
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, flag(0), flag(1), u"N"_s, flag(2)});
         logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        DataModule::instance().attach(home.openAnother());
-        ui::PartnerListWindow list;
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
+        ui::PartnerListWindow list(program.context);
         // As the main window hands it the rights of its view check before showing it.
         ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, print, u"Y"_s});
         list.show();
@@ -427,9 +431,10 @@ private Q_SLOTS:
         addPartner(db, u"U01"_s, u"O'Brien"_s, u"客户"_s, {}, u"12"_s);
         addPartner(db, u"U01"_s, u"100% 纯棉"_s, u"厂商"_s, {}, u"0_1"_s);
         addPartner(db, u"U01"_s, u"100 纯棉"_s, u"厂商"_s, {}, u"0_2"_s);
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
 
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(program.context);
         list.show();
         auto *fields = list.findChild<QComboBox *>(u"searchField"_s);
         QCOMPARE(fields->currentText(), u"编号"_s);
@@ -458,12 +463,13 @@ private Q_SLOTS:
         db::Database &db = home.db();
         grant(db, u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
         std::unique_ptr<QWidget> window;
         if (picker)
-            window = std::make_unique<ui::PartnerPicker>();
+            window = std::make_unique<ui::PartnerPicker>(program.context);
         else
-            window = std::make_unique<ui::PartnerListWindow>();
+            window = std::make_unique<ui::PartnerListWindow>(program.context);
         window->show();
         QVERIFY(m_prompter->messages.isEmpty());
 
@@ -493,12 +499,13 @@ private Q_SLOTS:
         test::TestHome home;
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
         std::unique_ptr<QWidget> window;
         if (picker)
-            window = std::make_unique<ui::PartnerPicker>();
+            window = std::make_unique<ui::PartnerPicker>(program.context);
         else
-            window = std::make_unique<ui::PartnerListWindow>();
+            window = std::make_unique<ui::PartnerListWindow>(program.context);
         window->show();
         const QString typed(201, u'甲');
         auto *box = window->findChild<QLineEdit *>(u"searchText"_s);
@@ -548,13 +555,17 @@ private Q_SLOTS:
         addPartner(db, u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
         addPartner(db, u"U01"_s, u"乙公司"_s, u"客户"_s, {}, u"0769-2"_s);
         addPartner(db, u"U01"_s, u"丙店"_s, u"客户/厂商"_s, {}, u"0769-3"_s);
-        DataModule::instance().attach(home.openAnother());
-        ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new ui::PartnerPicker(parent); });
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetGYSName,
+            [](const ui::WindowContext &context, QWidget *parent) -> ui::LookupWindow * {
+                return new ui::PartnerPicker(context, parent);
+            });
 
         ui::LookupChoice chosen;
         const bool shown = driveModal<ui::PartnerPicker>(
-            [&] { chosen = ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName); },
+            [&] { chosen = ui::NamedLookup::run(program.context, u"Twdj_jhd"_s, lookupnames::GetGYSName); },
             [&](ui::PartnerPicker *picker) {
                 QCOMPARE(picker->windowTitle(), u"查找(共 3 笔)"_s);
                 if (!radio.isEmpty())
@@ -582,12 +593,16 @@ private Q_SLOTS:
         test::TestHome home;
         grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
         addPartner(home.db(), u"U01"_s, u"甲厂"_s, u"厂商"_s, {}, u"0769-1"_s);
-        DataModule::instance().attach(home.openAnother());
-        ui::NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                        [](QWidget *parent) { return new ui::PartnerPicker(parent); });
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetGYSName,
+            [](const ui::WindowContext &context, QWidget *parent) -> ui::LookupWindow * {
+                return new ui::PartnerPicker(context, parent);
+            });
         ui::LookupChoice chosen{u"x"_s, u"y"_s, u"z"_s};
         driveModal<ui::PartnerPicker>(
-            [&] { chosen = ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName); },
+            [&] { chosen = ui::NamedLookup::run(program.context, u"Twdj_jhd"_s, lookupnames::GetGYSName); },
             [&](ui::PartnerPicker *picker) {
                 clickRadio(picker, u"customersRadio"_s);
                 QCOMPARE(picker->windowTitle(), u"查找(共 0 笔)"_s);
@@ -615,9 +630,10 @@ private Q_SLOTS:
             QSettings ini(home.home().serverConfigPath(), QSettings::IniFormat);
             ini.setValue(u"Print/PdfFile"_s, u"out/partners.pdf"_s);
         }
-        DataModule::instance().attach(home.openAnother());
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
 
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(program.context);
         ui::ProgramWindow::holdRights(&list, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         list.show();
         list.findChild<QAction *>(u"actPreview"_s)->trigger();
@@ -635,27 +651,50 @@ private Q_SLOTS:
         preview->close();
     }
 
-    // "编  辑 &E" of the picker opens the list window through the main menu, and the picker closes.
+    // "编  辑 &E" of the picker asks the program for the list window: after the view check of 2002 it
+    // opens and the picker closes; refused, the picker says so through the refusal and stays.
+    void pickerOpensList_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("view");
+        for (const QString &engine : test::testEngines()) {
+            QTest::newRow(test::rowName(engine, "view granted")) << engine << u"Y"_s;
+            QTest::newRow(test::rowName(engine, "view refused")) << engine << u"N"_s;
+        }
+    }
     void pickerOpensList()
     {
-        test::TestHome home;
-        DataModule::instance().attach(home.openAnother());
-        logInAs(admin, u"sysop"_s, u"2024-05-06"_s, u"鑫源实业"_s);
-        ui::MainWindow main(u"ZiVoMD.db"_s);
+        QFETCH(QString, engine);
+        QFETCH(QString, view);
+        const bool granted = view == u"Y"_s;
+        test::TestHome home(engine);
+        grant(home.db(), u"U01"_s, u"2002"_s, {view, u"Y"_s, u"Y"_s, u"N"_s, u"Y"_s});
+        const auto connection = home.openAnother();
+        test::TestContext program(*connection);
+        logInAs(u"U01"_s, u"张三"_s, u"2024-05-06"_s, u"鑫源实业"_s);
+        ui::MainWindow main(*connection, program.server, u"ZiVoMD.db"_s);
         main.resize(1000, 700);
         main.show();
         QVERIFY(ui::FunctionRegistry::contains(u"Twgongyingshang"_s));
         QVERIFY(ui::NamedLookup::isRegistered(lookupnames::GetGYSName));
+        bool stayed = false;
         const bool shown = driveModal<ui::PartnerPicker>(
-            [&] { ui::NamedLookup::run(u"Twdj_jhd"_s, lookupnames::GetGYSName, &main); },
+            [&] { ui::NamedLookup::run(main.context(), u"Twdj_jhd"_s, lookupnames::GetGYSName, &main); },
             [&](ui::PartnerPicker *picker) {
                 click(picker, u"editButton"_s);
-                QVERIFY(!picker->isVisible());
+                stayed = picker->isVisible();
             });
         QVERIFY(shown);
+        QCOMPARE(stayed, !granted);
         QWidget *listWindow = main.functionWindow(u"Twgongyingshang"_s);
-        QVERIFY(qobject_cast<ui::PartnerListWindow *>(listWindow));
-        QCOMPARE(listWindow->windowTitle(), u"客户/厂商资料管理(ID.2002)"_s);
+        if (granted) {
+            QVERIFY(qobject_cast<ui::PartnerListWindow *>(listWindow));
+            QCOMPARE(listWindow->windowTitle(), u"客户/厂商资料管理(ID.2002)"_s);
+            QVERIFY(m_prompter->messages.isEmpty());
+        } else {
+            QVERIFY(!listWindow);
+            QCOMPARE(m_prompter->texts(), QStringList{QString::fromUtf16(Rights::viewRefusal)});
+        }
     }
 
 private:

@@ -1,8 +1,8 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Rights.h"
-#include "core/database/DataModule.h"
 #include "database/Seed.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/common/ProgramWindow.h"
@@ -87,11 +87,7 @@ class TestPrintMenu : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        DataModule::instance().detach();
-        LoginContext::set({});
-    }
+    void cleanup() { LoginContext::set({}); }
 
     // The print button of the goods catalogue pops up all five items for a user with the print
     // right, and only refuses for one without it.
@@ -115,7 +111,8 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         test::TestHome home;
         ScriptedPrompter prompter;
-        ui::GoodsCatalogueWindow window(home.db());
+        test::TestContext context(home.db());
+        ui::GoodsCatalogueWindow window(context.context);
         ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, print, u"Y"_s});
         window.show();
         QTest::mouseClick(window.findChild<QPushButton *>(u"btnPrint"_s), Qt::LeftButton);
@@ -155,7 +152,8 @@ private Q_SLOTS:
         test::TestHome home;
         test::logInAs(user);
         ScriptedPrompter prompter;
-        ui::GoodsCatalogueWindow window(home.db());
+        test::TestContext context(home.db());
+        ui::GoodsCatalogueWindow window(context.context);
         ui::ProgramWindow::holdRights(&window, {prices, prices, print, u"Y"_s});
         window.show();
         QAction *action = window.printMenu()->findChild<QAction *>(PrintMenu::objectName(item));
@@ -194,9 +192,9 @@ private Q_SLOTS:
         test::TestHome home;
         test::grant(home.db(), u"U01"_s, u"2002"_s, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
         test::logInAs(user);
-        DataModule::instance().attach(home.openAnother());
+        test::TestContext context(home.db());
         ScriptedPrompter prompter;
-        ui::PartnerListWindow list;
+        ui::PartnerListWindow list(context.context);
         ui::ProgramWindow::holdRights(&list, {prices, prices, print, u"Y"_s});
         list.show();
         QCOMPARE(captions(list.findChild<QMenu *>(u"printMenu"_s)),

@@ -312,7 +312,7 @@ void Filler::document(TypeState &s, const QDate &date)
         QVariantList l{number,
                        goods.code,
                        goods.name,
-                       goods.spec,
+                       goods.sizeText,
                        QString::fromUtf16(c.dw),
                        q,
                        c.hdw,
@@ -387,7 +387,7 @@ void Filler::stocktaking(const QDate &date)
                 up.lines.append({g, found - book});
             else if (found < book)
                 down.lines.append({g, book - found});
-            m_w->insert(*m_sheetLines, {number, ck, goods.code, goods.name, goods.spec,
+            m_w->insert(*m_sheetLines, {number, ck, goods.code, goods.name, goods.sizeText,
                                         QString::fromUtf16(categoryRows[goods.category].dw), book, found,
                                         counter.name, QVariant(), ++dno});
         }
@@ -425,9 +425,9 @@ void Filler::adjustment(const Adjustment &a)
     int dno = 0;
     for (const auto &[g, q] : lines) {
         const Goods &goods = m_goods[g];
-        m_w->insert(*s.lines,
-                    {number, QString::fromUtf16(warehouseNames[goods.warehouse]), goods.code, goods.name,
-                     goods.spec, QString::fromUtf16(categoryRows[goods.category].dw), q, QVariant(), ++dno});
+        m_w->insert(*s.lines, {number, QString::fromUtf16(warehouseNames[goods.warehouse]), goods.code,
+                               goods.name, goods.sizeText,
+                               QString::fromUtf16(categoryRows[goods.category].dw), q, QVariant(), ++dno});
         m_stock[g] += s.type->stockEffect * q;
     }
     // Auditing an adjustment records it on its sheet.

@@ -94,7 +94,7 @@ struct Pool {
 };
 
 struct Goods {
-    QString code, name, spec;
+    QString code, name, sizeText; // sizeText: 规格, the gg column
     int category, warehouse, kind, lot;
     double inPrice, outPrice, price, startnu;
     qint64 day;
@@ -204,8 +204,8 @@ private:
     const QStringList m_roads = words(roads);
     const QStringList m_deliveryNames = words(deliveries);
     const std::vector<QStringList> m_categoryNames = categoryWords(&CategoryRow::names);
-    const std::vector<QStringList> m_categorySpecA = categoryWords(&CategoryRow::specA);
-    const std::vector<QStringList> m_categorySpecB = categoryWords(&CategoryRow::specB);
+    const std::vector<QStringList> m_categorySizeA = categoryWords(&CategoryRow::sizeWordsA);
+    const std::vector<QStringList> m_categorySizeB = categoryWords(&CategoryRow::sizeWordsB);
     static std::vector<QStringList> categoryWords(const char16_t *CategoryRow::*field);
 
     QList<Person> m_departments;

@@ -232,13 +232,13 @@ void Filler::goods()
         const QStringList entry = m_rng.pick(m_categoryNames[ci]).split(u'#');
         g.name = entry.first();
         if (entry.size() > 1) {
-            g.spec = entry.at(m_rng.between(1, int(entry.size()) - 1));
+            g.sizeText = entry.at(m_rng.between(1, int(entry.size()) - 1));
         } else {
             // Made parts carry the company's model number; bought ones the maker's grade.
-            g.spec = m_categorySpecA[ci].isEmpty() ? u"ZV-"_s + QString::number(model++)
-                                                   : m_rng.pick(m_categorySpecA[ci]);
-            if (!m_categorySpecB[ci].isEmpty())
-                g.spec += u' ' + m_rng.pick(m_categorySpecB[ci]);
+            g.sizeText = m_categorySizeA[ci].isEmpty() ? u"ZV-"_s + QString::number(model++)
+                                                       : m_rng.pick(m_categorySizeA[ci]);
+            if (!m_categorySizeB[ci].isEmpty())
+                g.sizeText += u' ' + m_rng.pick(m_categorySizeB[ci]);
         }
         g.lot = m_rng.between(c.lotLo, c.lotHi);
         g.inPrice = roundPrice(m_rng.real(c.priceLo, c.priceHi));
@@ -283,7 +283,7 @@ void Filler::goods()
                                ? QVariant(u"TX"_s + QString::number(++feature).rightJustified(6, u'0'))
                                : QVariant(),
                            g.name,
-                           g.spec,
+                           g.sizeText,
                            kindNames.at(kindIndex),
                            u"Y"_s,
                            stamp,

@@ -13,15 +13,15 @@ inline constexpr int consumablesWarehouse = 6; // the last one
 enum Kind { Raw = 1, Material = 2, Semi = 4, Finished = 8, Merchandise = 16, Consumable = 32 };
 
 // A category's goods names are "|"-separated. A name may bring its own gg texts after "#"
-// ("六角螺母#M3#M4"); the others combine specA (empty: the company's model number "ZV-nnnn") with
-// specB (empty: nothing) into gg.
+// ("六角螺母#M3#M4"); the others combine sizeWordsA (empty: the company's model number "ZV-nnnn") with
+// sizeWordsB (empty: nothing) into gg.
 struct CategoryRow {
     int warehouse;
     const char16_t *name;
     Kind kind;
     const char16_t *names;
-    const char16_t *specA;
-    const char16_t *specB;
+    const char16_t *sizeWordsA;
+    const char16_t *sizeWordsB;
     const char16_t *dw;
     const char16_t *cdw;
     double hdw;

@@ -17,7 +17,9 @@ namespace {
 // buttons and control-centre pictures open it.
 void addProgramWindows()
 {
-    FunctionRegistry::add(u"Tw_soft_i"_s, FunctionRegistry::create<AboutWindow>);
+    FunctionRegistry::add(u"Tw_soft_i"_s, [](const WindowContext &, QWidget *parent) -> QWidget * {
+        return new AboutWindow(parent);
+    });
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();

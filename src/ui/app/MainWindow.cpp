@@ -13,7 +13,6 @@
 #include "core/common/LoginContext.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/database/DataModule.h"
 #include "ui/common/ProgramWindow.h"
 
 #include <QApplication>
@@ -37,8 +36,6 @@ using namespace Qt::StringLiterals;
 namespace zivo::ui {
 
 namespace {
-
-MainWindow *g_main = nullptr;
 
 const QString openingHint = u"正在打开窗口,请稍侯..."_s;
 const QString showNavigation = u"显示导航栏"_s;
@@ -92,9 +89,10 @@ void ensureCaption(QWidget *window, const MenuEntry &entry)
 
 } // namespace
 
-MainWindow::MainWindow(const QString &databaseLocation, QWidget *parent) : QMainWindow(parent)
+MainWindow::MainWindow(db::Database &database, outside::AppServer &appServer, const QString &databaseLocation,
+                       QWidget *parent)
+    : QMainWindow(parent), m_context{database, appServer, this}
 {
-    g_main = this;
     setObjectName(u"TWFmmain"_s);
     setWindowTitle(LoginContext::current().companyName);
     setMinimumSize(880, 619);
@@ -110,16 +108,7 @@ MainWindow::MainWindow(const QString &databaseLocation, QWidget *parent) : QMain
     buildStatusBar(databaseLocation);
 }
 
-MainWindow::~MainWindow()
-{
-    if (g_main == this)
-        g_main = nullptr;
-}
-
-MainWindow *MainWindow::instance()
-{
-    return g_main;
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildStatusBar(const QString &databaseLocation)
 {
@@ -233,12 +222,7 @@ void MainWindow::choose(const MenuEntry &entry)
 
 bool MainWindow::viewGranted(int code)
 {
-    Rights::ViewCheck check;
-    try {
-        check = Rights::viewCheck(DataModule::instance().database(), code);
-    } catch (const db::DbError &) {
-        // No database open: nothing is granted.
-    }
+    const Rights::ViewCheck check = Rights::viewCheck(m_context.database, code);
     // What the check read is handed to the window it opens; a window opened without a check of its
     // own gets what the last one read.
     m_checkedRights = check.rights;
@@ -255,6 +239,18 @@ QWidget *MainWindow::functionWindow(const QString &windowName) const
     return isClosed(window) ? nullptr : window;
 }
 
+QWidget *MainWindow::openWindow(const QString &windowName)
+{
+    for (const MenuEntry &entry : mainMenuEntries()) {
+        if (entry.opensWindow() && entry.target == windowName) {
+            press(entry.name);
+            return functionWindow(windowName);
+        }
+    }
+    qWarning("no menu entry opens the window %s", qPrintable(windowName));
+    return nullptr;
+}
+
 void MainWindow::openFunction(const MenuEntry &entry)
 {
     const FunctionRegistry::Factory factory = FunctionRegistry::factory(entry.target);
@@ -263,7 +259,7 @@ void MainWindow::openFunction(const MenuEntry &entry)
     if (entry.kind == MenuKind::Dialog) {
         if (factory) {
             openDialog([&](QWidget *parent) {
-                QWidget *made = factory(parent);
+                QWidget *made = factory(m_context, parent);
                 ProgramWindow::holdRights(made, rights);
                 return made;
             });
@@ -281,7 +277,7 @@ void MainWindow::openFunction(const MenuEntry &entry)
     }
     QWidget *window = openChild(
         [&] {
-            QWidget *made = factory(nullptr);
+            QWidget *made = factory(m_context, nullptr);
             if (made) {
                 ensureCaption(made, entry);
                 ProgramWindow::holdRights(made, rights);
@@ -429,11 +425,7 @@ void MainWindow::compactDatabase()
     bool compacted = false;
     {
         WaitCursor cursor;
-        try {
-            compacted = Compaction::compact(DataModule::instance().database());
-        } catch (const db::DbError &) {
-            // No database open: nothing to compact, nothing to say.
-        }
+        compacted = Compaction::compact(m_context.database); // a failure says nothing
     }
     if (compacted)
         Prompter::instance().message(QGuiApplication::applicationDisplayName(),

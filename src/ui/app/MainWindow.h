@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Rights.h"
+#include "ui/common/WindowContext.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -19,16 +20,20 @@ struct MenuEntry;
 // The main window: a multiple-document frame with the menu, tool bar and status bar from which
 // every working window is opened. Each function slot (one per given window name) holds the function's
 // open child window; choosing the function again brings that window forward.
-class MainWindow : public QMainWindow
+//
+// Every window it opens is handed its context: the database and application server the main window
+// was given, and the main window itself as the opener windows ask to open other windows.
+class MainWindow : public QMainWindow, public WindowOpener
 {
     Q_OBJECT
 
 public:
-    explicit MainWindow(const QString &databaseLocation, QWidget *parent = nullptr);
+    MainWindow(db::Database &database, outside::AppServer &appServer, const QString &databaseLocation,
+               QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // The program's main window; nullptr while there is none.
-    static MainWindow *instance();
+    // What the windows it opens are handed.
+    const WindowContext &context() const { return m_context; }
 
     QMdiArea *mdiArea() const { return m_mdi; }
     // Status panels 0 to 4: " 用户：", the user, " 提示：", the hint, the database location.
@@ -43,6 +48,9 @@ public:
     void press(const QString &entryName);
     // The open window of a function slot (a given window name), or nullptr.
     QWidget *functionWindow(const QString &windowName) const;
+    // A window's request to open another: the same as choosing the first menu entry that opens the
+    // window of that name (a disabled entry does nothing). Returns the open window afterwards.
+    QWidget *openWindow(const QString &windowName) override;
 
     // Opening operations for windows that open windows. Both show the opening hint and the wait
     // cursor while the window is made; a window that throws while it is made is reported in the
@@ -80,6 +88,7 @@ private:
     static QWidget *make(const std::function<QWidget *()> &create, QString *failure);
     void showCreationError(const QString &text);
 
+    WindowContext m_context;
     QMdiArea *m_mdi;
     QList<QLabel *> m_panels;
     QHash<QString, QAction *> m_actions;

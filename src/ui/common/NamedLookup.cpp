@@ -46,7 +46,8 @@ bool NamedLookup::isRegistered(QStringView name)
     return registry().contains(name.toString());
 }
 
-LookupChoice NamedLookup::run(const QString &modeText, QStringView name, QWidget *parent)
+LookupChoice NamedLookup::run(const WindowContext &context, const QString &modeText, QStringView name,
+                              QWidget *parent)
 {
     const auto found = registry().constFind(name.toString());
     if (found == registry().constEnd() || !*found) {
@@ -54,7 +55,7 @@ LookupChoice NamedLookup::run(const QString &modeText, QStringView name, QWidget
         return {};
     }
     const ModeScope scope(modeText);
-    QPointer<LookupWindow> window = (*found)(parent);
+    QPointer<LookupWindow> window = (*found)(context, parent);
     if (!window) {
         qWarning("NamedLookup: the look-up window \"%s\" could not be made", qUtf8Printable(name.toString()));
         return {};

@@ -4,8 +4,8 @@
 #include "core/common/Clock.h"
 #include "core/common/LookupNames.h"
 #include "core/common/Prompter.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/ModelSource.h"
+#include "database/DbError.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QEvent>
@@ -71,12 +71,13 @@ QVariant cellValue(gridtools::ColumnKind kind, const QString &text)
 
 } // namespace
 
-CodeTableDialog::CodeTableDialog(const masterdata::CodeTable &table, QWidget *parent)
-    : LookupWindow(parent), m_table(table)
+CodeTableDialog::CodeTableDialog(const WindowContext &context, const masterdata::CodeTable &table,
+                                 QWidget *parent)
+    : LookupWindow(parent), m_context(context), m_table(table)
 {
     setObjectName(table.windowName);
     setWindowTitle(functionCaption(table.caption, table.functionCode));
-    db::Database &db = DataModule::instance().database();
+    db::Database &db = context.database;
     // When the window was shown: the operation log names it with every action.
     m_store = std::make_unique<CodeTableStore>(db, table, Clock::nowText());
     m_rights = Rights::operations(db, table.functionCode);
@@ -446,7 +447,7 @@ void CodeTableDialog::pickPartner()
     if (!m_editing || m_table.partnerCodeColumn.isEmpty())
         return;
     const QString name = lookupnames::GetGYSName.toString();
-    const LookupChoice picked = NamedLookup::run(name, lookupnames::GetGYSName, this);
+    const LookupChoice picked = NamedLookup::run(m_context, name, lookupnames::GetGYSName, this);
     // Leaving the picker without a choice keeps what the boxes hold.
     if (picked.first.isEmpty() && picked.second.isEmpty())
         return;

@@ -3,6 +3,7 @@
 #include "core/common/Rights.h"
 #include "core/masterdata/CodeTableStore.h"
 #include "ui/common/LookupWindow.h"
+#include "ui/common/WindowContext.h"
 
 #include <QHash>
 #include <memory>
@@ -33,9 +34,10 @@ class CodeTableDialog : public LookupWindow
     Q_OBJECT
 
 public:
-    // Reads the rights and the rows on the program's connection. Throws std::exception when the
-    // rows cannot be read (the main window shows why).
-    explicit CodeTableDialog(const masterdata::CodeTable &table, QWidget *parent = nullptr);
+    // Reads the rights and the rows on the context's database. Throws std::exception when the rows
+    // cannot be read (the main window shows why).
+    CodeTableDialog(const WindowContext &context, const masterdata::CodeTable &table,
+                    QWidget *parent = nullptr);
     ~CodeTableDialog() override;
 
     const masterdata::CodeTable &table() const { return m_table; }
@@ -74,6 +76,7 @@ private:
     QString currentName() const;
     void showStoreResult(const masterdata::CodeTableResult &result);
 
+    WindowContext m_context;
     const masterdata::CodeTable &m_table;
     std::unique_ptr<masterdata::CodeTableStore> m_store;
     Rights::Operations m_rights;

@@ -7,6 +7,7 @@
 #include "core/masterdata/CodeTables.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/WindowContext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -17,18 +18,22 @@ void registerCodeTableWindows()
     for (const masterdata::CodeTable &table : masterdata::codeTables()) {
         // The descriptors live as long as the program, so the factories may keep a reference.
         const masterdata::CodeTable *member = &table;
-        FunctionRegistry::add(table.windowName, [member](QWidget *parent) -> QWidget * {
-            return new CodeTableDialog(*member, parent);
-        });
+        FunctionRegistry::add(table.windowName,
+                              [member](const WindowContext &context, QWidget *parent) -> QWidget * {
+                                  return new CodeTableDialog(context, *member, parent);
+                              });
         if (!table.lookupName.isEmpty()) {
-            NamedLookup::registerLookup(table.lookupName, [member](QWidget *parent) -> LookupWindow * {
-                return new CodeTableDialog(*member, parent);
-            });
+            NamedLookup::registerLookup(
+                table.lookupName, [member](const WindowContext &context, QWidget *parent) -> LookupWindow * {
+                    return new CodeTableDialog(context, *member, parent);
+                });
         }
     }
     FunctionRegistry::add(u"Twgs"_s, FunctionRegistry::create<CompanyProfileWindow>);
     NamedLookup::registerLookup(lookupnames::GetHuoPinEditName,
-                                [](QWidget *parent) -> LookupWindow * { return new OperatorPicker(parent); });
+                                [](const WindowContext &context, QWidget *parent) -> LookupWindow * {
+                                    return new OperatorPicker(context.appServer, parent);
+                                });
 }
 
 } // namespace zivo::ui

@@ -3,8 +3,8 @@
 #include "core/app/FunctionCaption.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/database/DataModule.h"
 #include "core/masterdata/CompanyProfileStore.h"
+#include "database/DbError.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -30,13 +30,13 @@ const QStringList labels{u"公司名称："_s, u"联系人："_s, u"联系地址
 
 } // namespace
 
-CompanyProfileWindow::CompanyProfileWindow(QWidget *parent) : QDialog(parent)
+CompanyProfileWindow::CompanyProfileWindow(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_db(context.database)
 {
     setObjectName(u"Twgs"_s);
     setWindowTitle(functionCaption(u"公司概况"_s, functionCode));
-    db::Database &db = DataModule::instance().database();
-    const QStringList values = masterdata::CompanyProfileStore::read(db);
-    const Rights::Operations rights = Rights::operations(db, QString::number(functionCode));
+    const QStringList values = masterdata::CompanyProfileStore::read(m_db);
+    const Rights::Operations rights = Rights::operations(m_db, QString::number(functionCode));
 
     auto *layout = new QVBoxLayout(this);
     auto *title = new QLabel(heading, this);
@@ -88,7 +88,7 @@ void CompanyProfileWindow::saveAndClose()
     for (const QLineEdit *edit : std::as_const(m_editors))
         values.append(edit->text());
     try {
-        masterdata::CompanyProfileStore::write(DataModule::instance().database(), values);
+        masterdata::CompanyProfileStore::write(m_db, values);
     } catch (const db::DbError &e) {
         qWarning("Twgs: %s", qUtf8Printable(e.message()));
         Prompter::refuse(saveFailed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/WindowContext.h"
+
 #include <QDialog>
 #include <QList>
 
@@ -19,7 +21,7 @@ public:
     static constexpr int functionCode = 2007;
 
     // Throws std::exception when the row cannot be read (the main window shows why).
-    explicit CompanyProfileWindow(QWidget *parent = nullptr);
+    explicit CompanyProfileWindow(const WindowContext &context, QWidget *parent = nullptr);
 
     // The box of a column of wwl_comp (comp, lxr, lxadd, lxtel, lxfax, lx_email).
     QLineEdit *editor(const QString &column) const;
@@ -31,6 +33,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    db::Database &m_db;
     QList<QLineEdit *> m_editors; // in the order of CompanyProfileStore::columns()
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;

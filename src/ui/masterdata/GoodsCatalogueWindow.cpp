@@ -47,15 +47,15 @@ QPushButton *button(const QString &caption, const QString &name, QWidget *parent
 
 } // namespace
 
-GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget *parent)
-    : QWidget(parent), m_db(db), m_mode(mode)
+GoodsCatalogueWindow::GoodsCatalogueWindow(const WindowContext &context, Mode mode, QWidget *parent)
+    : QWidget(parent), m_context(context), m_db(context.database), m_mode(mode)
 {
     const bool approval = mode == Mode::Approval;
     setObjectName(approval ? u"TWmainEgGL"_s : u"Twlmain"_s);
     m_title = approval ? u"货品资料(带审核与反审核功能)"_s : u"货品资料管理"_s;
     setWindowTitle(functionCaption(m_title, functionCode));
     m_shownAt = Clock::nowText();
-    m_rights = Rights::operations(db, QString::number(functionCode));
+    m_rights = Rights::operations(m_db, QString::number(functionCode));
 
     const LoginContext &login = LoginContext::current();
     const auto columns = approval ? GoodsColumns::withApproval(login.priceFormat, login.quantityFormat)
@@ -86,7 +86,7 @@ GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget 
     bar->addStretch(1);
     box->addLayout(bar);
 
-    m_browser = new GoodsBrowser(db, columns, this);
+    m_browser = new GoodsBrowser(m_db, columns, this);
     if (approval)
         m_browser->search().setOrder(GoodsApproval::newestFirst());
     box->addWidget(m_browser, 1);
@@ -106,7 +106,7 @@ GoodsCatalogueWindow::GoodsCatalogueWindow(db::Database &db, Mode mode, QWidget 
     m_batchUpdate->setEnabled(Rights::isAdministrator());
     connect(m_batchUpdate, &QAction::triggered, this, &GoodsCatalogueWindow::batchUpdate);
     if (approval) {
-        const bool mayApprove = GoodsApproval::mayApprove(db);
+        const bool mayApprove = GoodsApproval::mayApprove(m_db);
         m_approve = grid->popupMenu()->addAction(u"审核"_s);
         m_approve->setObjectName(u"actApprove"_s);
         m_unapprove = grid->popupMenu()->addAction(u"反审核"_s);
@@ -165,8 +165,8 @@ void GoodsCatalogueWindow::showError(const QString &text)
 
 void GoodsCatalogueWindow::addGoods()
 {
-    GoodsForm form(m_db, m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalAdd : GoodsForm::Mode::Add, {},
-                   this);
+    GoodsForm form(m_context, m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalAdd : GoodsForm::Mode::Add,
+                   {}, this);
     connect(&form, &GoodsForm::saved, m_browser, &GoodsBrowser::refresh);
     form.exec();
 }
@@ -198,8 +198,9 @@ void GoodsCatalogueWindow::editGoods()
         Prompter::instance().message(promptTitle, GoodsStore::editQuestion(code, name, sizeText),
                                      PromptIcon::Question, PromptButtons::YesNo) != PromptAnswer::Yes)
         return;
-    GoodsForm form(m_db, m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalEdit : GoodsForm::Mode::Edit,
-                   code, this);
+    GoodsForm form(m_context,
+                   m_mode == Mode::Approval ? GoodsForm::Mode::ApprovalEdit : GoodsForm::Mode::Edit, code,
+                   this);
     if (!form.isLoaded())
         return;
     connect(&form, &GoodsForm::saved, m_browser, &GoodsBrowser::refresh);

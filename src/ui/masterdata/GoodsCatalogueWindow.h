@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/Rights.h"
+#include "ui/common/WindowContext.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -10,10 +11,6 @@ class QAction;
 class QDateEdit;
 class QMenu;
 class QPushButton;
-
-namespace zivo::db {
-class Database;
-}
 
 namespace zivo::ui {
 
@@ -35,7 +32,8 @@ public:
     enum class Mode { Catalogue, Approval };
     static constexpr int functionCode = 2000;
 
-    explicit GoodsCatalogueWindow(db::Database &db, Mode mode = Mode::Catalogue, QWidget *parent = nullptr);
+    explicit GoodsCatalogueWindow(const WindowContext &context, Mode mode = Mode::Catalogue,
+                                  QWidget *parent = nullptr);
     ~GoodsCatalogueWindow() override;
 
     Mode mode() const { return m_mode; }
@@ -65,6 +63,7 @@ private:
                        const QString &sizeText);
     void showError(const QString &text);
 
+    WindowContext m_context;
     db::Database &m_db;
     Mode m_mode;
     QString m_title;

@@ -36,13 +36,14 @@ void refuse(const QString &text)
 
 } // namespace
 
-GoodsCategoriesWindow::GoodsCategoriesWindow(db::Database &db, QWidget *parent) : QDialog(parent), m_db(db)
+GoodsCategoriesWindow::GoodsCategoriesWindow(const WindowContext &context, QWidget *parent)
+    : QDialog(parent), m_db(context.database)
 {
     setObjectName(u"Twaddzizu1"_s);
     setWindowTitle(functionCaption(windowName, functionCode));
     resize(560, 460);
     m_shownAt = Clock::nowText();
-    m_rights = Rights::operations(db, QString::number(functionCode));
+    m_rights = Rights::operations(m_db, QString::number(functionCode));
 
     auto *box = new QVBoxLayout(this);
     m_model = new QStandardItemModel(this);
@@ -90,7 +91,7 @@ GoodsCategoriesWindow::GoodsCategoriesWindow(db::Database &db, QWidget *parent) 
     box->addLayout(bar);
 
     try {
-        m_warehouse->addItems(CategoryStore(db).warehouses());
+        m_warehouse->addItems(CategoryStore(m_db).warehouses());
     } catch (const db::DbError &e) {
         qWarning("warehouses: %s", qUtf8Printable(e.message()));
     }

@@ -2,6 +2,7 @@
 
 #include "core/common/Rights.h"
 #include "core/masterdata/CategoryStore.h"
+#include "ui/common/WindowContext.h"
 
 #include <QDialog>
 
@@ -9,10 +10,6 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QStandardItemModel;
-
-namespace zivo::db {
-class Database;
-}
 
 namespace zivo::ui {
 
@@ -27,7 +24,7 @@ class GoodsCategoriesWindow : public QDialog
 public:
     static constexpr int functionCode = 2001;
 
-    explicit GoodsCategoriesWindow(db::Database &db, QWidget *parent = nullptr);
+    explicit GoodsCategoriesWindow(const WindowContext &context, QWidget *parent = nullptr);
 
     DataGrid *grid() const { return m_grid; }
     bool isEditing() const { return m_editing; }

@@ -85,8 +85,8 @@ QString comboText(const QComboBox *box)
 
 } // namespace
 
-GoodsForm::GoodsForm(db::Database &db, Mode mode, const QString &code, QWidget *parent)
-    : QDialog(parent), m_db(db), m_mode(mode), m_originalCode(code)
+GoodsForm::GoodsForm(const WindowContext &context, Mode mode, const QString &code, QWidget *parent)
+    : QDialog(parent), m_context(context), m_db(context.database), m_mode(mode), m_originalCode(code)
 {
     const QString names[] = {u"Twladd"_s, u"Twledit"_s, u"TEngGLa"_s, u"TEngGLe"_s};
     setObjectName(names[int(mode)]);
@@ -99,7 +99,7 @@ GoodsForm::GoodsForm(db::Database &db, Mode mode, const QString &code, QWidget *
     } else {
         std::optional<Goods> goods;
         try {
-            goods = GoodsStore(db).load(code);
+            goods = GoodsStore(m_db).load(code);
         } catch (const db::DbError &e) {
             Prompter::instance().message(QGuiApplication::applicationDisplayName(), e.message(),
                                          PromptIcon::Error);
@@ -427,7 +427,7 @@ bool GoodsForm::eventFilter(QObject *watched, QEvent *event)
 
 void GoodsForm::pickUnit(bool purchaseUnit)
 {
-    const LookupChoice choice = NamedLookup::run(lookupMode, lookupnames::GetZiLiaoDanWei, this);
+    const LookupChoice choice = NamedLookup::run(m_context, lookupMode, lookupnames::GetZiLiaoDanWei, this);
     if (choice.first.isEmpty())
         return;
     line(u"cdw"_s)->setText(choice.first);
@@ -439,7 +439,7 @@ void GoodsForm::pickUnit(bool purchaseUnit)
 
 void GoodsForm::pickTaxType()
 {
-    const LookupChoice choice = NamedLookup::run(lookupMode, lookupnames::GetShuiBieName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, lookupMode, lookupnames::GetShuiBieName, this);
     if (choice.first.isEmpty())
         return;
     line(u"sbmc"_s)->setText(choice.first);
@@ -449,21 +449,21 @@ void GoodsForm::pickTaxType()
 
 void GoodsForm::pickManufacturer()
 {
-    const LookupChoice choice = NamedLookup::run(lookupMode, lookupnames::GetGYSName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, lookupMode, lookupnames::GetGYSName, this);
     if (!choice.first.isEmpty())
         line(u"shchgsh"_s)->setText(choice.first);
 }
 
 void GoodsForm::pickSubstitute()
 {
-    const LookupChoice choice = NamedLookup::run(lookupMode, lookupnames::GetHuoPinTiDaiPin, this);
+    const LookupChoice choice = NamedLookup::run(m_context, lookupMode, lookupnames::GetHuoPinTiDaiPin, this);
     if (!choice.first.isEmpty())
         line(u"tidai"_s)->setText(choice.first);
 }
 
 void GoodsForm::pickCreator()
 {
-    const LookupChoice choice = NamedLookup::run(lookupMode, lookupnames::GetHuoPinEditName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, lookupMode, lookupnames::GetHuoPinEditName, this);
     if (!choice.first.isEmpty())
         line(u"user_name_bh"_s)->setText(choice.first);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/masterdata/GoodsStore.h"
+#include "ui/common/WindowContext.h"
 
 #include <QDialog>
 #include <QHash>
@@ -9,10 +10,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-
-namespace zivo::db {
-class Database;
-}
 
 namespace zivo::ui {
 
@@ -26,8 +23,9 @@ class GoodsForm : public QDialog
 public:
     enum class Mode { Add, Edit, ApprovalAdd, ApprovalEdit };
 
-    // code: the goods edited (ignored when adding).
-    GoodsForm(db::Database &db, Mode mode, const QString &code, QWidget *parent = nullptr);
+    // code: the goods edited (ignored when adding). The context is the catalogue's; the look-ups
+    // of the "..." buttons work with it.
+    GoodsForm(const WindowContext &context, Mode mode, const QString &code, QWidget *parent = nullptr);
 
     Mode mode() const { return m_mode; }
     bool isAdding() const { return m_mode == Mode::Add || m_mode == Mode::ApprovalAdd; }
@@ -69,6 +67,7 @@ private:
     void pickCreator();
     masterdata::GoodsLog log() const;
 
+    WindowContext m_context;
     db::Database &m_db;
     Mode m_mode;
     QString m_originalCode;

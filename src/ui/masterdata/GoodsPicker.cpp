@@ -5,7 +5,6 @@
 #include "core/masterdata/GoodsColumns.h"
 #include "core/masterdata/GoodsStore.h"
 #include "database/Database.h"
-#include "ui/app/MainWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QComboBox>
@@ -20,8 +19,8 @@ using zivo::masterdata::GoodsPick;
 
 namespace zivo::ui {
 
-GoodsPicker::GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent)
-    : QDialog(parent), m_db(db), m_sink(sink)
+GoodsPicker::GoodsPicker(const WindowContext &context, masterdata::GoodsLineSink *sink, QWidget *parent)
+    : QDialog(parent), m_context(context), m_sink(sink)
 {
     setObjectName(u"Twlmain1"_s);
     setWindowTitle(u"货品资料"_s);
@@ -50,7 +49,7 @@ GoodsPicker::GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWid
     box->addLayout(bar);
 
     m_browser = new GoodsBrowser(
-        db, masterdata::GoodsColumns::catalogue(login.priceFormat, login.quantityFormat), this);
+        context.database, masterdata::GoodsColumns::catalogue(login.priceFormat, login.quantityFormat), this);
     box->addWidget(m_browser, 1);
     m_browser->buildTree();
     m_browser->setTreeVisible(false);
@@ -63,9 +62,9 @@ GoodsPicker::GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWid
     connect(m_browser->grid()->view(), &QTableView::doubleClicked, this, &GoodsPicker::chooseMarked);
 }
 
-void GoodsPicker::pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent)
+void GoodsPicker::pick(const WindowContext &context, masterdata::GoodsLineSink &sink, QWidget *parent)
 {
-    GoodsPicker picker(db, &sink, parent);
+    GoodsPicker picker(context, &sink, parent);
     picker.exec();
 }
 
@@ -137,8 +136,7 @@ void GoodsPicker::chooseMarked()
 
 void GoodsPicker::editInCatalogue()
 {
-    if (MainWindow *main = MainWindow::instance())
-        main->press(u"ZiVoB0103"_s);
+    m_context.openWindow(u"Twlmain"_s);
     reject();
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 
 #include "core/masterdata/GoodsPick.h"
+#include "ui/common/WindowContext.h"
 
 #include <QDialog>
 #include <QSet>
 
 class QComboBox;
 class QPushButton;
-
-namespace zivo::db {
-class Database;
-}
 
 namespace zivo::ui {
 
@@ -24,11 +21,12 @@ class GoodsPicker : public QDialog
     Q_OBJECT
 
 public:
-    // sink: the window that takes the lines; it must outlive the picker.
-    GoodsPicker(db::Database &db, masterdata::GoodsLineSink *sink, QWidget *parent = nullptr);
+    // context: the opening window's. sink: the window that takes the lines; it must outlive the
+    // picker.
+    GoodsPicker(const WindowContext &context, masterdata::GoodsLineSink *sink, QWidget *parent = nullptr);
 
     // Opens the picker modally for the sink, over parent.
-    static void pick(db::Database &db, masterdata::GoodsLineSink &sink, QWidget *parent);
+    static void pick(const WindowContext &context, masterdata::GoodsLineSink &sink, QWidget *parent);
 
     GoodsBrowser *browser() const { return m_browser; }
     // The codes the sink has taken since the picker opened; they are no longer offered.
@@ -36,7 +34,8 @@ public:
 
     // "选  取 &X": hands every marked row to the sink, in the order shown.
     void chooseMarked();
-    // "编  辑 &E": opens (or brings forward) the catalogue after its view check, and closes.
+    // "编  辑 &E": asks the program to open (or bring forward) the catalogue, which runs its view
+    // check, and closes.
     void editInCatalogue();
     // "货品属性：" — empty for every kind.
     void setKind(const QString &kind);
@@ -45,7 +44,7 @@ private:
     void applyBase();
     masterdata::GoodsPick pickAt(int row) const;
 
-    db::Database &m_db;
+    WindowContext m_context;
     masterdata::GoodsLineSink *m_sink;
     GoodsBrowser *m_browser = nullptr;
     QComboBox *m_kind = nullptr;

@@ -5,9 +5,9 @@
 #include "StocktakingSheetPicker.h"
 #include "SubstitutePicker.h"
 #include "core/common/LookupNames.h"
-#include "core/database/DataModule.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/WindowContext.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,22 +15,21 @@ namespace zivo::ui {
 
 void registerGoodsWindows()
 {
-    const auto database = []() -> db::Database & { return DataModule::instance().database(); };
-    FunctionRegistry::add(u"Twlmain"_s, [database](QWidget *parent) -> QWidget * {
-        return new GoodsCatalogueWindow(database(), GoodsCatalogueWindow::Mode::Catalogue, parent);
+    FunctionRegistry::add(u"Twlmain"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new GoodsCatalogueWindow(context, GoodsCatalogueWindow::Mode::Catalogue, parent);
     });
-    FunctionRegistry::add(u"TWmainEgGL"_s, [database](QWidget *parent) -> QWidget * {
-        return new GoodsCatalogueWindow(database(), GoodsCatalogueWindow::Mode::Approval, parent);
+    FunctionRegistry::add(u"TWmainEgGL"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new GoodsCatalogueWindow(context, GoodsCatalogueWindow::Mode::Approval, parent);
     });
-    FunctionRegistry::add(u"Twaddzizu1"_s, [database](QWidget *parent) -> QWidget * {
-        return new GoodsCategoriesWindow(database(), parent);
-    });
-    NamedLookup::registerLookup(
-        lookupnames::GetHuoPinTiDaiPin,
-        [database](QWidget *parent) -> LookupWindow * { return new SubstitutePicker(database(), parent); });
-    NamedLookup::registerLookup(lookupnames::GetPanDianHuoPin, [database](QWidget *parent) -> LookupWindow * {
-        return new StocktakingSheetPicker(database(), parent);
-    });
+    FunctionRegistry::add(u"Twaddzizu1"_s, FunctionRegistry::create<GoodsCategoriesWindow>);
+    NamedLookup::registerLookup(lookupnames::GetHuoPinTiDaiPin,
+                                [](const WindowContext &context, QWidget *parent) -> LookupWindow * {
+                                    return new SubstitutePicker(context.database, parent);
+                                });
+    NamedLookup::registerLookup(lookupnames::GetPanDianHuoPin,
+                                [](const WindowContext &context, QWidget *parent) -> LookupWindow * {
+                                    return new StocktakingSheetPicker(context.database, parent);
+                                });
 }
 
 } // namespace zivo::ui

@@ -1,7 +1,6 @@
 #include "OperatorPicker.h"
 
 #include "core/common/Prompter.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/ModelSource.h"
 #include "core/masterdata/ActiveUsers.h"
 #include "core/outside/ClientDataSet.h"
@@ -22,11 +21,11 @@ const QString noOperator = u"请选择具体操作员姓名"_s;
 
 } // namespace
 
-OperatorPicker::OperatorPicker(QWidget *parent) : LookupWindow(parent)
+OperatorPicker::OperatorPicker(outside::AppServer &server, QWidget *parent) : LookupWindow(parent)
 {
     setObjectName(u"Tw_main_czy"_s);
     setWindowTitle(u"操作员查询"_s);
-    m_users = masterdata::openActiveUsers(DataModule::instance().appServer());
+    m_users = masterdata::openActiveUsers(server);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);

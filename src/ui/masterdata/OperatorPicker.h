@@ -7,8 +7,9 @@
 class QPushButton;
 
 namespace zivo::outside {
+class AppServer;
 class ClientDataSet;
-}
+} // namespace zivo::outside
 namespace zivo::gridtools {
 class ModelSource;
 }
@@ -24,8 +25,8 @@ class OperatorPicker : public LookupWindow
     Q_OBJECT
 
 public:
-    // Throws std::exception when the users cannot be read.
-    explicit OperatorPicker(QWidget *parent = nullptr);
+    // Reads the users through the application server. Throws std::exception when they cannot be read.
+    explicit OperatorPicker(outside::AppServer &server, QWidget *parent = nullptr);
     ~OperatorPicker() override;
 
     DataGrid *grid() const { return m_grid; }

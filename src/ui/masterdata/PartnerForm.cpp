@@ -97,8 +97,9 @@ const QList<LookupButton> &lookupButtons()
 
 } // namespace
 
-PartnerForm::PartnerForm(Mode mode, PartnerStore &store, const QString &code, QWidget *parent)
-    : QDialog(parent), m_mode(mode), m_store(store), m_shownAt(Clock::nowText())
+PartnerForm::PartnerForm(const WindowContext &context, Mode mode, PartnerStore &store, const QString &code,
+                         QWidget *parent)
+    : QDialog(parent), m_context(context), m_mode(mode), m_store(store), m_shownAt(Clock::nowText())
 {
     setObjectName(mode == Mode::Add ? u"Twmain_gysadd"_s : u"Twmain_gysedit"_s);
     setWindowTitle(mode == Mode::Add ? kAddCaption : kEditCaption);
@@ -340,7 +341,7 @@ bool chosen(const LookupChoice &choice)
 
 void PartnerForm::choosePaymentTerms()
 {
-    const LookupChoice choice = NamedLookup::run(objectName(), lookupnames::GetfukuanName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, objectName(), lookupnames::GetfukuanName, this);
     if (!chosen(choice))
         return;
     m_partner.set(u"fkbz"_s, choice.first);
@@ -350,7 +351,7 @@ void PartnerForm::choosePaymentTerms()
 
 void PartnerForm::chooseDelivery()
 {
-    const LookupChoice choice = NamedLookup::run(objectName(), lookupnames::GetSongHuoName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, objectName(), lookupnames::GetSongHuoName, this);
     if (!chosen(choice))
         return;
     m_partner.set(u"shbz"_s, choice.first);
@@ -360,7 +361,7 @@ void PartnerForm::chooseDelivery()
 
 void PartnerForm::chooseTaxType()
 {
-    const LookupChoice choice = NamedLookup::run(objectName(), lookupnames::GetShuiBieName, this);
+    const LookupChoice choice = NamedLookup::run(m_context, objectName(), lookupnames::GetShuiBieName, this);
     if (!chosen(choice))
         return;
     m_partner.set(u"sbmc"_s, choice.first);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/masterdata/PartnerStore.h"
+#include "ui/common/WindowContext.h"
 
 #include <QDialog>
 #include <QHash>
@@ -25,8 +26,9 @@ public:
     enum class Mode { Add, Edit };
 
     // Edit reads the partner of that code; when it cannot, the user is told and isLoaded() is false.
-    PartnerForm(Mode mode, masterdata::PartnerStore &store, const QString &code = {},
-                QWidget *parent = nullptr);
+    // The context is the list window's; the look-ups of the "..." buttons work with it.
+    PartnerForm(const WindowContext &context, Mode mode, masterdata::PartnerStore &store,
+                const QString &code = {}, QWidget *parent = nullptr);
     ~PartnerForm() override;
 
     Mode mode() const { return m_mode; }
@@ -52,6 +54,7 @@ private:
     masterdata::Partner collect() const;
     void showFailure(const QString &text);
 
+    WindowContext m_context;
     Mode m_mode;
     masterdata::PartnerStore &m_store;
     masterdata::Partner m_partner; // columns without a control of their own (identities, creator)

@@ -6,9 +6,9 @@
 #include "core/common/OperationLog.h"
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
+#include "database/DbError.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/outside/PrintMenu.h"
@@ -45,8 +45,8 @@ const QString kDeleteAction = u"删  除"_s;
 
 } // namespace
 
-PartnerListWindow::PartnerListWindow(QWidget *parent)
-    : QWidget(parent), m_store(DataModule::instance().database()), m_shownAt(Clock::nowText())
+PartnerListWindow::PartnerListWindow(const WindowContext &context, QWidget *parent)
+    : QWidget(parent), m_context(context), m_store(context.database), m_shownAt(Clock::nowText())
 {
     setObjectName(windowName.toString());
     setWindowTitle(functionCaption(kTitle, PartnerStore::functionCode.toString()));
@@ -213,7 +213,7 @@ void PartnerListWindow::addPartner()
 {
     if (!m_add->isEnabled())
         return;
-    PartnerForm form(PartnerForm::Mode::Add, m_store, {}, this);
+    PartnerForm form(m_context, PartnerForm::Mode::Add, m_store, {}, this);
     form.exec();
     refresh(form.lastSavedCode());
 }
@@ -235,7 +235,7 @@ void PartnerListWindow::editPartner()
         if (!Prompter::confirm(PartnerStore::confirmation(Op::Edit, *partner)))
             return;
     }
-    PartnerForm form(PartnerForm::Mode::Edit, m_store, partner->code(), this);
+    PartnerForm form(m_context, PartnerForm::Mode::Edit, m_store, partner->code(), this);
     if (!form.isLoaded())
         return;
     form.exec();

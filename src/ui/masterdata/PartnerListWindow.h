@@ -2,6 +2,7 @@
 
 #include "core/common/Rights.h"
 #include "core/masterdata/PartnerStore.h"
+#include "ui/common/WindowContext.h"
 
 #include <QWidget>
 #include <memory>
@@ -26,7 +27,7 @@ class PartnerListWindow : public QWidget
 public:
     static constexpr QStringView windowName = u"Twgongyingshang";
 
-    explicit PartnerListWindow(QWidget *parent = nullptr);
+    explicit PartnerListWindow(const WindowContext &context, QWidget *parent = nullptr);
     ~PartnerListWindow() override;
 
     DataGrid *grid() const { return m_grid; }
@@ -53,6 +54,7 @@ private:
     std::optional<masterdata::Partner> partnerToChange();
     void showFailure(const QString &text);
 
+    WindowContext m_context;
     masterdata::PartnerStore m_store;
     Rights::Operations m_ops;
     QString m_shownAt;

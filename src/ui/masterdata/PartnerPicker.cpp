@@ -4,10 +4,9 @@
 #include "core/common/Clock.h"
 #include "core/common/Prompter.h"
 #include "core/common/QueryFailure.h"
-#include "core/database/DataModule.h"
 #include "core/gridtools/FilterCondition.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "ui/app/MainWindow.h"
+#include "database/DbError.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QButtonGroup>
@@ -35,13 +34,11 @@ namespace {
 
 const QString kNoRows = u"请选择 客户/厂商"_s;
 const QString kChooseField = u"请选择条件"_s;
-// The main menu's entry of the list window.
-const QString kListEntry = u"ZiVoB02"_s;
 
 } // namespace
 
-PartnerPicker::PartnerPicker(QWidget *parent)
-    : LookupWindow(parent), m_store(DataModule::instance().database())
+PartnerPicker::PartnerPicker(const WindowContext &context, QWidget *parent)
+    : LookupWindow(parent), m_context(context), m_store(context.database)
 {
     setObjectName(u"Tw_gys_sel"_s);
     setWindowTitle(u"查询"_s);
@@ -224,13 +221,8 @@ void PartnerPicker::chooseCurrent()
 
 void PartnerPicker::openList()
 {
-    MainWindow *main = MainWindow::instance();
-    if (!main)
-        return;
-    // The same as the menu entry: its view check, one list window, its refusal.
-    main->press(kListEntry);
     // The list is a window of the main area, which this dialog would keep out of reach.
-    if (main->functionWindow(PartnerListWindow::windowName.toString()))
+    if (m_context.openWindow(PartnerListWindow::windowName.toString()))
         leaveWithoutChoosing();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/masterdata/PartnerStore.h"
 #include "ui/common/LookupWindow.h"
+#include "ui/common/WindowContext.h"
 
 class QComboBox;
 class QDateEdit;
@@ -21,7 +22,8 @@ class PartnerPicker : public LookupWindow
     Q_OBJECT
 
 public:
-    explicit PartnerPicker(QWidget *parent = nullptr);
+    // context: the window's that runs the look-up.
+    explicit PartnerPicker(const WindowContext &context, QWidget *parent = nullptr);
     ~PartnerPicker() override;
 
     DataGrid *grid() const { return m_grid; }
@@ -33,12 +35,14 @@ public:
     void listSearch();
     // "选 定 &X" and a double click.
     void chooseCurrent();
-    // "编  辑 &E": the list window, through the main menu's entry.
+    // "编  辑 &E": asks the program for the list window, as its menu entry opens it; leaves without
+    // a choice when the list is open afterwards.
     void openList();
 
 private:
     void listKind(QRadioButton *button, const QString &kind);
 
+    WindowContext m_context;
     masterdata::PartnerStore m_store;
     QRadioButton *m_suppliers = nullptr;
     QRadioButton *m_customers = nullptr;

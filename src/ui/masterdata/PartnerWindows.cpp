@@ -5,6 +5,7 @@
 #include "core/common/LookupNames.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/common/NamedLookup.h"
+#include "ui/common/WindowContext.h"
 
 namespace zivo::ui {
 
@@ -13,7 +14,9 @@ void registerPartnerWindows()
     FunctionRegistry::add(PartnerListWindow::windowName.toString(),
                           FunctionRegistry::create<PartnerListWindow>);
     NamedLookup::registerLookup(lookupnames::GetGYSName,
-                                [](QWidget *parent) { return new PartnerPicker(parent); });
+                                [](const WindowContext &context, QWidget *parent) -> LookupWindow * {
+                                    return new PartnerPicker(context, parent);
+                                });
 }
 
 } // namespace zivo::ui
