@@ -410,6 +410,58 @@ private Q_SLOTS:
         QCOMPARE(headerValue(db, u"wwl_pdzy_top"_s, u"zt"_s, u"pddh"_s, u"PD07110001"_s), u"N"_s);
     }
 
+    // The lines of an adjustment come from the counted lines of its sheet: above book for the
+    // adjustment up, below book for the adjustment down; uncounted and balanced lines give none.
+    // Taking the sheet again replaces what the document held.
+    void linesFromSheet_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QStringList>("expected"); // "ck bm shl"
+        for (const QString &e : test::testEngines()) {
+            QTest::newRow(rowName(e, "up")) << e << u"dzd"_s << QStringList{u"原料仓 A 2"_s, u"成品仓 E 3"_s};
+            QTest::newRow(rowName(e, "down")) << e << u"djd"_s << QStringList{u"原料仓 B 3"_s};
+        }
+    }
+    void linesFromSheet()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, type);
+        QFETCH(QStringList, expected);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        db.exec(u"INSERT INTO wwl_pdzy_top (pddh, zt, pdr, ygid) VALUES ('PD07110001', 'Y', '王五', 9003)"_s);
+        const QList<QVariantList> sheetLines{
+            {u"原料仓"_s, u"A"_s, 10, 12, 1},        {u"原料仓"_s, u"B"_s, 10, 7, 2},
+            {u"原料仓"_s, u"C"_s, 5, QVariant(), 3}, {u"成品仓"_s, u"D"_s, 4, 4, 4},
+            {u"成品仓"_s, u"E"_s, QVariant(), 3, 5},
+        };
+        for (const QVariantList &l : sheetLines)
+            db.exec(
+                u"INSERT INTO wwl_pdzy_main (pddh, ck, bm, kushl, pdshl, DNo) VALUES ('PD07110001', ?, ?, ?, ?, ?)"_s,
+                l);
+        DocumentStore store(db, *DocumentTypes::find(type));
+        Document d = store.newDocument();
+        d.lines << line(u"OLD"_s, 99);
+        d.header.set(u"pddh"_s, u"PD07110001"_s);
+        store.fillFromSheet(d);
+        QCOMPARE(d.header.text(u"pdr"_s), u"王五"_s);
+        QCOMPARE(d.header.text(u"ygid"_s), u"9003"_s);
+        QStringList actual;
+        for (const DocumentLine &l : d.lines) {
+            QCOMPARE(l.text(u"jhbh"_s), d.number());
+            actual << l.text(u"ck"_s) + u" "_s + l.text(u"bm"_s) + u" "_s + l.text(u"shl"_s);
+        }
+        QCOMPARE(actual, expected);
+
+        // A sheet that does not exist: no lines, no employee id, the counter stays.
+        d.header.set(u"pddh"_s, u"PD07119999"_s);
+        store.fillFromSheet(d);
+        QVERIFY(d.lines.isEmpty());
+        QCOMPARE(d.header.text(u"ygid"_s), QString());
+        QCOMPARE(d.header.text(u"pdr"_s), u"王五"_s);
+    }
+
     // What edit, void, delete and audit refuse, by the document's state and who asks. %1 stands
     // for the document's number.
     void refusals_data()

@@ -694,4 +694,34 @@ void DocumentStore::applyPartyDefaults(Document &document) const
     }
 }
 
+void DocumentStore::fillFromSheet(Document &document) const
+{
+    const DocumentType *sheet = DocumentTypes::find(u"pdzy");
+    if (!m_type.adjustmentLines || !sheet)
+        return;
+    const QString sheetNumber = document.header.text(u"pddh"_s).trimmed();
+    const QString where = u" WHERE "_s + sheet->keyColumn + u" = ?"_s;
+    const QList<Row> headers = readRows(sheet->headerTable, where, {sheetNumber}, {}, false);
+    if (!headers.isEmpty())
+        document.header.set(u"pdr"_s, headers.first().value(u"pdr"_s));
+    document.header.set(u"ygid"_s, headers.isEmpty() ? QVariant() : headers.first().value(u"ygid"_s));
+
+    document.lines.clear();
+    const QList<Row> sheetLines = readRows(sheet->lineTable, where, {sheetNumber},
+                                           u" ORDER BY DNo, "_s + m_db.dialect().rowIdentity(), false);
+    for (const Row &counted : sheetLines) {
+        if (counted.text(u"pdshl"_s).trimmed().isEmpty())
+            continue;
+        const double difference = counted.value(u"pdshl"_s).toDouble() - counted.value(u"kushl"_s).toDouble();
+        if (difference * m_type.stockEffect <= 0)
+            continue;
+        DocumentLine line;
+        line.set(m_type.keyColumn, document.number());
+        for (const QString &column : {u"ck"_s, u"bm"_s, u"mcxh"_s, u"gg"_s, u"dw"_s})
+            line.set(column, counted.value(column));
+        line.set(u"shl"_s, difference * m_type.stockEffect);
+        document.lines.append(line);
+    }
+}
+
 } // namespace zivo::documents

@@ -117,6 +117,13 @@ public:
     // tax of the partner gy_bh, each group copied only when one of its values is non-empty.
     void applyPartyDefaults(Document &document) const;
 
+    // Adjustment documents: rebuilds the lines from the stocktaking sheet named in pddh. The sheet's
+    // counter (pdr) and employee id (ygid, empty without a sheet) are copied; every line is replaced
+    // by one per counted sheet line whose count lies above (adjustment up) or below (down) its book
+    // quantity, with the difference as quantity and the sheet line's warehouse and goods. An empty
+    // book quantity counts as zero; an uncounted line gives nothing. Throws DbError.
+    void fillFromSheet(Document &document) const;
+
 private:
     QString numberOrNew(Document &document, bool &changed);
     void writeHeader(const Document &document);
