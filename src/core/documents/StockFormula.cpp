@@ -56,13 +56,15 @@ StockFormula::Statement StockFormula::statement(const StockItems &items, const S
     for (const DocumentType &type : DocumentTypes::all()) {
         if (type.stockEffect == 0 || (type.loan && !includeLoans))
             continue;
-        const QString quantity = u"SUM(l.shl)"_s;
+        // One aggregate over all branches: grouping inside each branch made SQLite walk the lines
+        // by item with a row look-up each, and PostgreSQL hash twice; both were two to three
+        // times slower on a million lines.
+        const QString quantity = u"l.shl"_s;
         // A header whose zf is null fails "<> 'Y'" and its lines stay out, as on every engine.
         branches << u"SELECT l.bm AS bm, "_s + (type.isInflow() ? quantity : u"0"_s) + u" AS inflow, "_s +
                         (type.isOutflow() ? quantity : u"0"_s) + u" AS outflow FROM "_s + type.lineTable +
                         u" l JOIN "_s + type.headerTable + u" h ON h."_s + type.keyColumn + u" = l."_s +
-                        type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition + lineCondition +
-                        u" GROUP BY l.bm"_s;
+                        type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition + lineCondition;
         branchValues << u"Y"_s << dateValues << itemValues;
     }
 
