@@ -462,6 +462,71 @@ private Q_SLOTS:
         QCOMPARE(d.header.text(u"pdr"_s), u"王五"_s);
     }
 
+    // Book quantities of a stocktaking sheet: each line's item on the cut-off date, over every
+    // warehouse, loans as asked; computing again with another date replaces every value.
+    void bookQuantities_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QDate>("cutOff");
+        QTest::addColumn<bool>("loans");
+        QTest::addColumn<QStringList>("expected"); // kushl of the lines A, B, Z, A
+        for (const QString &e : test::testEngines()) {
+            QTest::newRow(rowName(e, "before the receipt"))
+                << e << QDate(2007, 10, 9) << true << QStringList{u"10"_s, QString(), QString(), u"10"_s};
+            QTest::newRow(rowName(e, "on the receipt's date"))
+                << e << QDate(2007, 10, 10) << true << QStringList{u"15"_s, QString(), QString(), u"15"_s};
+            QTest::newRow(rowName(e, "loan out counted"))
+                << e << QDate(2007, 10, 20) << true << QStringList{u"12"_s, QString(), QString(), u"12"_s};
+            QTest::newRow(rowName(e, "loan out left out"))
+                << e << QDate(2007, 10, 20) << false << QStringList{u"13"_s, QString(), QString(), u"13"_s};
+            QTest::newRow(rowName(e, "loan back too"))
+                << e << QDate(2007, 10, 31) << true
+                << QStringList{u"13.5"_s, QString(), QString(), u"13.5"_s};
+        }
+    }
+    void bookQuantities()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QDate, cutOff);
+        QFETCH(bool, loans);
+        QFETCH(QStringList, expected);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        db.exec(
+            u"INSERT INTO wwl_main (bm, startnu, ck) VALUES ('A', 10, '原料仓'), ('B', NULL, '成品仓')"_s);
+        const QList<QVariantList> moves{
+            {u"jhd"_s, u"JH07100001"_s, QDate(2007, 10, 10), u"A"_s, 5, u"N"_s},
+            {u"jhd"_s, u"JH07100002"_s, QDate(2007, 10, 1), u"A"_s, 100, u"Y"_s},
+            {u"jhd"_s, u"JH07100003"_s, QDate(2007, 10, 1), u"B"_s, 4, u"N"_s},
+            {u"jiechu"_s, u"JJ07100001"_s, QDate(2007, 10, 15), u"A"_s, 1, u"N"_s},
+            {u"thd"_s, u"TH07100001"_s, QDate(2007, 10, 20), u"A"_s, 2, u"N"_s},
+            {u"hairu"_s, u"HH07100001"_s, QDate(2007, 10, 25), u"A"_s, 1.5, u"N"_s},
+        };
+        for (const QVariantList &m : moves) {
+            const DocumentType &t = *DocumentTypes::find(m[0].toString());
+            db.exec(u"INSERT INTO "_s + t.headerTable + u" (jhbh, rq, zf) VALUES (?, ?, ?)"_s,
+                    {m[1], m[2], m[5]});
+            db.exec(u"INSERT INTO "_s + t.lineTable + u" (jhbh, bm, shl) VALUES (?, ?, ?)"_s,
+                    {m[1], m[3], m[4]});
+        }
+        DocumentStore store(db, *DocumentTypes::find(u"pdzy"));
+        Document sheet = store.newDocument();
+        for (const char *code : {"A", "B", "Z", "A"}) {
+            DocumentLine l;
+            l.set(u"bm"_s, QString::fromLatin1(code));
+            l.set(u"kushl"_s, 999);
+            sheet.lines << l;
+        }
+        sheet.header.set(u"JSDate"_s, QDate(2007, 12, 31));
+        store.fillBookQuantities(sheet, !loans);
+        sheet.header.set(u"JSDate"_s, cutOff);
+        store.fillBookQuantities(sheet, loans);
+        QStringList actual;
+        for (const DocumentLine &l : sheet.lines)
+            actual << l.text(u"kushl"_s);
+        QCOMPARE(actual, expected);
+    }
+
     // What edit, void, delete and audit refuse, by the document's state and who asks. %1 stands
     // for the document's number.
     void refusals_data()

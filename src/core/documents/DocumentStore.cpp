@@ -1,6 +1,7 @@
 #include "DocumentStore.h"
 
 #include "DocumentEvents.h"
+#include "StockFormula.h"
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
@@ -12,6 +13,7 @@
 #include "database/SchemaDef.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -722,6 +724,21 @@ void DocumentStore::fillFromSheet(Document &document) const
         line.set(u"shl"_s, difference * m_type.stockEffect);
         document.lines.append(line);
     }
+}
+
+void DocumentStore::fillBookQuantities(Document &sheet, bool includeLoans) const
+{
+    if (!m_type.isSheet() || sheet.lines.isEmpty())
+        return;
+    const QDate cutOff = QDate::fromString(sheet.header.text(u"JSDate"_s).left(10), u"yyyy-MM-dd");
+    const StockDates dates = cutOff.isValid() ? StockDates::upTo(cutOff) : StockDates::all();
+    // One statement for the whole catalogue costs about as much as a few single items and keeps
+    // every line on the same reading of the database.
+    QHash<QString, QVariant> stock;
+    for (const StockRow &row : StockFormula::compute(m_db, {}, dates, includeLoans))
+        stock.insert(row.code, row.quantity());
+    for (DocumentLine &line : sheet.lines)
+        line.set(u"kushl"_s, stock.value(line.text(u"bm"_s)));
 }
 
 } // namespace zivo::documents

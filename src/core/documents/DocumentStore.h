@@ -124,6 +124,13 @@ public:
     // book quantity counts as zero; an uncounted line gives nothing. Throws DbError.
     void fillFromSheet(Document &document) const;
 
+    // Stocktaking sheets ("计算帐本数量"): sets each line's book quantity kushl to its goods item's
+    // stock on the sheet's cut-off date JSDate (documents dated on or before it), over all
+    // warehouses; loans out and back count only when includeLoans. A goods code without a catalogue
+    // row, or without an opening quantity, gets an empty kushl. Without a cut-off date every
+    // document counts. Throws DbError.
+    void fillBookQuantities(Document &sheet, bool includeLoans) const;
+
 private:
     QString numberOrNew(Document &document, bool &changed);
     void writeHeader(const Document &document);
