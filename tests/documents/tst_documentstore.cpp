@@ -7,8 +7,12 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
@@ -745,6 +749,72 @@ private Q_SLOTS:
         QVERIFY(!mine.isNew);
         QCOMPARE(storedLines(home.db(), t, taken), QStringList{u"T 1 5"_s});
         QCOMPARE(storedLines(home.db(), t, r.number), QStringList{u"M 1 1"_s});
+    }
+
+    // Several computers saving documents of one type at the same moment, each having shown the
+    // same next number: every save succeeds, no number is given twice, and each document's lines
+    // stay with its header.
+    void concurrentSaves_data() { test::addEngineRows(); }
+    void concurrentSaves()
+    {
+        QFETCH(QString, engine);
+        constexpr int writers = 4;
+        constexpr int savesEach = 25;
+        test::TestHome home(engine);
+        home.db();
+        const db::DatabaseUrl url = home.home().databaseUrl();
+        std::mutex lock;
+        QStringList saved; // "number line-code"
+        QStringList failures;
+        std::atomic<int> ready{0};
+        QList<QThread *> threads;
+        for (int w = 0; w < writers; ++w) {
+            threads << QThread::create([&, w] {
+                QStringList mine, failed;
+                try {
+                    auto db = db::Database::open(url);
+                    DocumentStore store(*db, type("lld"));
+                    ++ready;
+                    while (ready.load() < writers)
+                        QThread::yieldCurrentThread();
+                    for (int n = 0; n < savesEach; ++n) {
+                        Document d = store.newDocument();
+                        fillChecked(d);
+                        const QString code = u"W%1-%2"_s.arg(w).arg(n);
+                        d.lines << line(code, 1);
+                        const DocumentStore::Result r = store.save(d, logOf(u"增加 &A"_s));
+                        if (r.ok())
+                            mine << r.number + u" "_s + code;
+                        else
+                            failed << r.message;
+                    }
+                } catch (const db::DbError &e) {
+                    failed << e.message();
+                }
+                std::lock_guard guard(lock);
+                saved += mine;
+                failures += failed;
+            });
+            threads.last()->start();
+        }
+        for (QThread *t : threads) {
+            QVERIFY(t->wait(300000));
+            delete t;
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.value(0)));
+        QCOMPARE(saved.size(), writers * savesEach);
+        QStringList stored;
+        for (const QVariantList &row :
+             home.db().rows(u"SELECT h.jhbh, l.bm FROM wwl_lld_top h JOIN wwl_lld_main l "
+                            u"ON l.jhbh = h.jhbh"_s))
+            stored << row[0].toString() + u" "_s + row[1].toString();
+        saved.sort();
+        stored.sort();
+        QCOMPARE(stored, saved);
+        QSet<QString> numbers;
+        for (const QString &s : saved)
+            numbers.insert(s.section(u' ', 0, 0));
+        QCOMPARE(numbers.size(), writers * savesEach);
     }
 
     // The newest document and the browse list of the 30 highest numbers.
