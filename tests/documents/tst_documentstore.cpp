@@ -686,6 +686,37 @@ private Q_SLOTS:
         QCOMPARE(store.newDocument().number(), fresh.number());
     }
 
+    // A document audited or voided by another computer while it was being edited is not saved
+    // over; the refusal is the one editing it would give now.
+    void staleEditRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("expected");
+        for (const QString &e : test::testEngines()) {
+            QTest::newRow(rowName(e, "audited")) << e << u"zt"_s << u"此单已审核, 单据编号为 %1 不能编辑。"_s;
+            QTest::newRow(rowName(e, "void")) << e << u"zf"_s << u"此单已作废, 单据编号为 %1 不能编辑。"_s;
+        }
+    }
+    void staleEditRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, flag);
+        QFETCH(QString, expected);
+        test::TestHome home(engine);
+        const DocumentType &t = type("jhd");
+        DocumentStore store(home.db(), t);
+        const QString number = savedReceipt(store, {line(u"A"_s, 1)});
+        std::optional<Document> d = store.load(number);
+        QVERIFY(d);
+        home.openAnother()->exec(u"UPDATE wwl_jhd_top SET "_s + flag + u" = 'Y' WHERE jhbh = ?"_s, {number});
+        d->lines[0].set(u"shl"_s, 5);
+        const DocumentStore::Result r = store.save(*d, logOf(u"编辑 &E"_s));
+        QCOMPARE(r.status, Status::Refused);
+        QCOMPARE(r.message, expected.arg(number));
+        QCOMPARE(storedLines(home.db(), t, number), QStringList{u"A 1 1"_s});
+    }
+
     // Every write is announced once, after its commit: another connection already sees it.
     void changeAnnounced_data() { test::addEngineRows(); }
     void changeAnnounced()

@@ -380,6 +380,13 @@ DocumentStore::Result DocumentStore::save(Document &document, const LogEntry &lo
     }
     if (!invalid.message.isEmpty())
         return invalid;
+    // The window judged the document editable when editing began; another computer may have audited
+    // or voided it since.
+    if (!document.isNew) {
+        const Refusal stale = refusal(Operation::Edit, document.number());
+        if (stale.refused())
+            return refused(stale);
+    }
 
     // DNo holds each line's place in the shown order at the moment of saving.
     for (int i = 0; i < document.lines.size(); ++i)

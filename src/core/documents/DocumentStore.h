@@ -87,7 +87,9 @@ public:
     // inserted, changed ones updated, removed ones deleted; the operation log is written in the same
     // transaction. A new document draws its number inside the transaction: the shown number when it
     // is still free, else the next free one (numberChanged, and the message says which number it
-    // got). After commit the remembered defaults are written and the change is announced. On
+    // got). A stored document is refused as editing it is (refusal(Edit)), since another computer
+    // may have audited or voided it while it was being edited. After commit the remembered
+    // defaults are written and the change is announced. On
     // success the document holds its number and is no longer new. A failure leaves nothing stored.
     Result save(Document &document, const LogEntry &log);
 
