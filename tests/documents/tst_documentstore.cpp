@@ -9,6 +9,7 @@
 
 #include <QSet>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QThread>
 #include <atomic>
@@ -355,6 +356,51 @@ private Q_SLOTS:
         store.applyPartyDefaults(d);
         for (const QString &pair : expected)
             QCOMPARE(pair.section(u'=', 0, 0) + u"="_s + d.header.text(pair.section(u'=', 0, 0)), pair);
+    }
+
+    // The party printed with a document: the partner of purchase, sales and processing documents,
+    // the department of department documents, none for adjustments.
+    void partyRecord_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("column"); // of the printed record
+        QTest::addColumn<QString>("expected");
+        for (const QString &e : test::testEngines()) {
+            QTest::newRow(rowName(e, "purchase")) << e << u"jhd"_s << u"mc"_s << u"华通"_s;
+            QTest::newRow(rowName(e, "processing")) << e << u"ruku"_s << u"mc"_s << u"华通"_s;
+            QTest::newRow(rowName(e, "department")) << e << u"jcd"_s << u"bm"_s << u"装配部"_s;
+            QTest::newRow(rowName(e, "adjustment")) << e << u"djd"_s << QString() << QString();
+        }
+    }
+    void partyRecord()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, type);
+        QFETCH(QString, column);
+        QFETCH(QString, expected);
+        test::TestHome home(engine);
+        addMasters(home.db());
+        home.db().exec(
+            u"INSERT INTO wwl_gys_main (bm, mc) VALUES ('GG07110001', '华通'), ('GG07110002', '远东')"_s);
+        DocumentStore store(home.db(), *DocumentTypes::find(type));
+        Document d = store.newDocument();
+        d.header.set(u"gy_bh"_s, u"GG07110001"_s);
+        d.header.set(u"bm_bh"_s, u"9004"_s);
+        const std::unique_ptr<QStandardItemModel> record = store.partyRecord(d);
+        if (column.isEmpty()) {
+            QVERIFY(!record);
+            return;
+        }
+        QVERIFY(record);
+        QCOMPARE(record->objectName(), u"OtherDanJuName"_s);
+        QCOMPARE(record->rowCount(), 1);
+        int at = -1;
+        for (int c = 0; c < record->columnCount(); ++c)
+            if (record->headerData(c, Qt::Horizontal).toString().compare(column, Qt::CaseInsensitive) == 0)
+                at = c;
+        QVERIFY(at >= 0);
+        QCOMPARE(record->item(0, at)->text(), expected);
     }
 
     // Auditing an adjustment records its number in the sheet's column of its direction, which

@@ -5,6 +5,7 @@
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
+#include "core/common/Lookups.h"
 #include "core/common/Numbering.h"
 #include "core/common/OperationLog.h"
 #include "core/common/RememberedValues.h"
@@ -15,6 +16,7 @@
 #include <QDebug>
 #include <QHash>
 #include <QSet>
+#include <QStandardItemModel>
 
 using namespace Qt::StringLiterals;
 
@@ -746,6 +748,19 @@ void DocumentStore::fillBookQuantities(Document &sheet, bool includeLoans) const
         stock.insert(row.code, row.quantity());
     for (DocumentLine &line : sheet.lines)
         line.set(u"kushl"_s, stock.value(line.text(u"bm"_s)));
+}
+
+std::unique_ptr<QStandardItemModel> DocumentStore::partyRecord(const Document &document) const
+{
+    const PartyRecord &party = m_type.partyRecord;
+    if (party.table.isEmpty())
+        return nullptr;
+    // The key as the party table stores it (departments are numbered).
+    QVariant key = document.header.value(party.headerColumn);
+    for (const db::ColumnDef &column : declared(party.table).columns)
+        if (party.keyColumn.compare(columnName(column), Qt::CaseInsensitive) == 0)
+            key = storedValue(column, key);
+    return lookups::partyRecord(m_db, key, party.keyColumn, party.table);
 }
 
 } // namespace zivo::documents

@@ -4,7 +4,10 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
+
+class QStandardItemModel;
 
 namespace zivo::db {
 class Database;
@@ -132,6 +135,11 @@ public:
     // row, or without an opening quantity, gets an empty kushl. Without a cut-off date every
     // document counts. Throws DbError.
     void fillBookQuantities(Document &sheet, bool includeLoans) const;
+
+    // The party record printed with the document ("OtherDanJuName"): the partner (wwl_gys_main by
+    // gy_bh) or the department (wwl_bm by bm_bh); nullptr for types that print none. Empty when
+    // the party is not found.
+    std::unique_ptr<QStandardItemModel> partyRecord(const Document &document) const;
 
 private:
     QString numberOrNew(Document &document, bool &changed);
