@@ -373,6 +373,8 @@ void DocumentStore::writeLines(const Document &document)
 
 DocumentStore::Result DocumentStore::save(Document &document, const LogEntry &log)
 {
+    if (document.type != &m_type)
+        return failed(u"单据类型不符"_s);
     Result invalid;
     invalid.status = Result::Status::Invalid;
     try {
