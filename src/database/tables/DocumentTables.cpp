@@ -1,3 +1,4 @@
+#include "database/DocumentKinds.h"
 #include "database/SchemaDef.h"
 
 #include <mutex>
@@ -7,39 +8,6 @@
 namespace zivo::db {
 
 namespace {
-
-// Whom a warehouse document names in its header.
-enum class Party { Supplier, Customer, Department, Processor, Stocktaking };
-
-struct DocumentKind {
-    const char *key; // tables wwl_<key>_top and wwl_<key>_main
-    Party party;
-    const char *businessName; // the lines' jhd_name, which no window writes
-    std::vector<ColumnDef> extraHeader = {};
-    bool productionOrder = false; // lines carry the production order number shchdanhao
-};
-
-// The warehouse documents, each a header table and a line table joined on jhbh.
-const std::vector<DocumentKind> &kinds()
-{
-    static const std::vector<DocumentKind> list = {
-        {"jhd", Party::Supplier, "采购进货单", {text("zrdh"), text("cshang_dh")}},
-        {"thd", Party::Supplier, "采购退货单", {text("zrdh")}},
-        {"lld", Party::Department, "部门领料单"},
-        {"tld", Party::Department, "部门退料单"},
-        {"jcd", Party::Department, "产品交仓单", {}, true},
-        {"jiechu", Party::Department, "货品借出单"},
-        {"hairu", Party::Department, "货品还入单"},
-        {"cfd", Party::Department, "次品(废品)单"},
-        {"dzd", Party::Stocktaking, "调增单"},
-        {"djd", Party::Stocktaking, "调减单"},
-        {"chuku", Party::Processor, "委外出库单"},
-        {"ruku", Party::Processor, "委外入库单", {text("Falt")}},
-        {"xsd", Party::Customer, "货品销售单", {}, true},
-        {"xsthd", Party::Customer, "销售退回单"},
-    };
-    return list;
-}
 
 // Names built from a type key must outlive every TableDef that points at them.
 const char *keep(std::string name)
@@ -62,48 +30,70 @@ void appendTerms(std::vector<ColumnDef> &columns, const char *rateColumn)
                      number("sblv"), integer("fkid"), text("fkbz"), integer("shid"), text("shbz")});
 }
 
+// Stocktaking sheets: book quantity against counted quantity per goods item. dzd and djd hold the
+// audited adjustment documents made from the sheet (" " when none).
+std::vector<ColumnDef> sheetHeader(const DocumentKind &kind)
+{
+    return {text(kind.keyColumn), date("rq"),           date("JSDate"), text("pdr"),        integer("ygid"),
+            text("zdr"),          text("user_name_bh"), text("bz"),     stamp("JianDanRQ"), flagN("zt"),
+            flagN("zf"),          text("dzd"),          text("djd")};
+}
+
+std::vector<ColumnDef> sheetLines(const DocumentKind &kind)
+{
+    return {text(kind.keyColumn), text("ck"), text("bm"),      text("mcxh"),
+            text("gg"),           text("dw"), number("kushl"), number("pdshl"),
+            text("pdr"),          memo("bz"), integer("DNo"),  number("cyshl")};
+}
+
 TableDef header(const DocumentKind &kind)
 {
     const std::string table = std::string("wwl_") + kind.key + "_top";
-    std::vector<ColumnDef> columns = {text("jhbh"),         date("rq"), stamp("JianDanRQ"), text("Zdr"),
+    const std::vector<IndexDef> indexes = {{keep(table + "_rq"), {"rq"}}, {keep(table + "_zf"), {"zf"}}};
+    if (kind.party == PartyKind::None)
+        return {keep(table), sheetHeader(kind), {kind.keyColumn}, indexes};
+    std::vector<ColumnDef> columns = {text(kind.keyColumn), date("rq"), stamp("JianDanRQ"), text("Zdr"),
                                       text("user_name_bh"), text("bz"), flagN("zt"),        flagN("zf")};
-    if (kind.party != Party::Stocktaking)
+    if (kind.party != PartyKind::StocktakingSheet)
         append(columns, {text("yqdh"), text("ck"), integer("ckid"), text("Jbr"), integer("ygid")});
     switch (kind.party) {
-    case Party::Supplier:
+    case PartyKind::Supplier:
         append(columns, {text("GysName"), text("gy_bh")});
         appendTerms(columns, "bbru");
         append(columns, {text("HKPONO"), number("DinJin")});
         break;
-    case Party::Customer:
+    case PartyKind::Customer:
         append(columns, {text("gy_name"), text("gy_bh"), text("cshang_dh")});
         appendTerms(columns, "bbchu");
         append(columns, {number("DinJin")});
         break;
-    case Party::Department:
+    case PartyKind::Department:
         append(columns, {text("bm_name"), integer("bm_bh")});
         break;
-    case Party::Processor:
+    case PartyKind::Processor:
         append(columns, {text("gy_name"), text("gy_bh"), text("cshang_dh")});
         break;
-    case Party::Stocktaking:
+    case PartyKind::None:
+        break;
+    case PartyKind::StocktakingSheet:
         // The sheet the adjustment was made from, its counter and the reason.
         append(columns, {text("pddh"), text("pdr"), integer("ygid"), text("dzyy")});
         break;
     }
     columns.insert(columns.end(), kind.extraHeader.begin(), kind.extraHeader.end());
-    return {keep(table),
-            std::move(columns),
-            {"jhbh"},
-            {{keep(table + "_rq"), {"rq"}}, {keep(table + "_zf"), {"zf"}}}};
+    return {keep(table), std::move(columns), {kind.keyColumn}, indexes};
 }
 
 TableDef lines(const DocumentKind &kind)
 {
     const std::string table = std::string("wwl_") + kind.key + "_main";
     const ColumnDef businessType = {"jhd_name", ColumnType::Text, kind.businessName};
+    const std::vector<IndexDef> indexes = {{keep(table + "_" + kind.keyColumn), {kind.keyColumn}},
+                                           {keep(table + "_bm"), {"bm"}}};
+    if (kind.party == PartyKind::None)
+        return {keep(table), sheetLines(kind), {}, indexes};
     std::vector<ColumnDef> columns;
-    if (kind.party == Party::Stocktaking) {
+    if (kind.party == PartyKind::StocktakingSheet) {
         // Adjustment lines come from a stocktaking sheet and carry no price.
         columns = {text("jhbh"), text("ck"),    text("bm"), text("mcxh"),   text("gg"),
                    text("dw"),   number("shl"), memo("bz"), integer("DNo"), businessType};
@@ -113,10 +103,7 @@ TableDef lines(const DocumentKind &kind)
         if (kind.productionOrder)
             columns.push_back(text("shchdanhao"));
     }
-    return {keep(table),
-            std::move(columns),
-            {},
-            {{keep(table + "_jhbh"), {"jhbh"}}, {keep(table + "_bm"), {"bm"}}}};
+    return {keep(table), std::move(columns), {}, indexes};
 }
 
 // Consumables documents: requisition, receipt and issue, each a header and its lines keyed by Mno.
@@ -159,25 +146,10 @@ TableDef consumablesLines(const ConsumablesKind &kind)
 std::vector<TableDef> documentTables()
 {
     std::vector<TableDef> tables;
-    for (const DocumentKind &kind : kinds()) {
+    for (const DocumentKind &kind : documentKinds()) {
         tables.push_back(header(kind));
         tables.push_back(lines(kind));
     }
-
-    // Stocktaking sheets: book quantity against counted quantity per goods item. dzd and djd hold the
-    // audited adjustment documents made from the sheet (" " when none).
-    tables.push_back({"wwl_pdzy_top",
-                      {text("pddh"), date("rq"), date("JSDate"), text("pdr"), integer("ygid"), text("zdr"),
-                       text("user_name_bh"), text("bz"), stamp("JianDanRQ"), flagN("zt"), flagN("zf"),
-                       text("dzd"), text("djd")},
-                      {"pddh"},
-                      {{"wwl_pdzy_top_rq", {"rq"}}, {"wwl_pdzy_top_zf", {"zf"}}}});
-    tables.push_back(
-        {"wwl_pdzy_main",
-         {text("pddh"), text("ck"), text("bm"), text("mcxh"), text("gg"), text("dw"), number("kushl"),
-          number("pdshl"), text("pdr"), memo("bz"), integer("DNo"), number("cyshl")},
-         {},
-         {{"wwl_pdzy_main_pddh", {"pddh"}}, {"wwl_pdzy_main_bm", {"bm"}}}});
 
     for (const ConsumablesKind &kind : {ConsumablesKind{"waYiHaoPinSQM", "waYiHaoPinSQD", true},
                                         ConsumablesKind{"waYiHaoPinRuKuM", "waYiHaoPinRuKuD", false},
