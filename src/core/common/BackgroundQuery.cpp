@@ -1,7 +1,6 @@
 #include "BackgroundQuery.h"
 
 #include "Wait.h"
-#include "core/database/Tfm_data.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -73,9 +72,13 @@ QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText
     return rows;
 }
 
-QueryRows BackgroundQuery::run(const QString &waitText, Work work)
+void BackgroundQuery::perform(const db::Database &main, const QString &waitText, Task task)
 {
-    return run(Tfm_data::instance().database(), waitText, std::move(work));
+    // The rows handed back are none: whatever the task reads it keeps itself.
+    run(main, waitText, [task = std::move(task)](db::Database &db) {
+        task(db);
+        return QSqlQuery(db.connection()); // inactive: no rows to read
+    });
 }
 
 QueryRows BackgroundQuery::select(const db::Database &main, const QString &waitText, const QString &sql,
