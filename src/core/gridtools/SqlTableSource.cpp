@@ -85,6 +85,16 @@ QString termText(const OrderTerm &term, bool reversed)
            (nulls.isEmpty() ? QString() : u" "_s + nulls);
 }
 
+// Reads the keys a statement selects, in its order, into keys.
+void readKeys(db::Database &db, const QString &sql, const QVariantList &values, SqlTableSource::Keys *keys)
+{
+    QSqlQuery q = db.query(sql, values);
+    const int width = keys->width;
+    while (q.next())
+        for (int i = 0; i < width; ++i)
+            keys->values.append(q.value(i));
+}
+
 // The expressions of an order's terms; empty when the order cannot be read term by term.
 QStringList orderExpressions(const QString &order)
 {
@@ -149,11 +159,7 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     const QString sql = u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                         orderClause(sortColumn, order);
     BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
-        QSqlQuery q = db.query(sql, values);
-        const int width = keys->width;
-        while (q.next())
-            for (int i = 0; i < width; ++i)
-                keys->values.append(q.value(i));
+        readKeys(db, sql, values, keys.get());
     });
     loaded.rows = keys->size();
     loaded.keys = keys;
@@ -170,7 +176,6 @@ void SqlTableSource::adopt(const FilterConditions &filter, const FilterRowValues
     m_sortOrder = order;
     m_queryRows = loaded.rows;
     m_keys = loaded.keys;
-    m_findKeys.reset();
     m_error = error;
     m_pages.clear();
     m_recent.clear();
@@ -734,8 +739,7 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
         int found = -1;
     };
     auto work = std::make_shared<Work>();
-    work->keys = m_keys ? m_keys : m_findKeys;
-    const bool readKeys = !work->keys;
+    work->keys = m_keys;
     const Statement where = whereClause();
     const QString keysSql =
         u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
@@ -746,13 +750,10 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
     const int width = int(m_keyColumns.size());
     try {
         BackgroundQuery::perform(m_db, waitText(), [=](db::Database &db) {
-            if (readKeys) {
+            if (!work->keys) {
                 auto keys = std::make_shared<Keys>();
                 keys->width = width;
-                QSqlQuery q = db.query(keysSql, values);
-                while (q.next())
-                    for (int i = 0; i < width; ++i)
-                        keys->values.append(q.value(i));
+                readKeys(db, keysSql, values, keys.get());
                 work->keys = keys;
             }
             QSet<QString> matching;
@@ -778,9 +779,8 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
         m_error = e.message();
         return -1;
     }
-    // Kept for the next find while it still counts the rows the grid shows.
-    if (readKeys && work->keys->size() == m_queryRows)
-        m_findKeys = work->keys;
+    if (!m_keys)
+        keep(work->keys);
     return work->found < 0 ? -1 : gridRow(work->found);
 }
 
@@ -864,15 +864,23 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
             }
             return true;
         }
-        if (m_keys) {
-            // Many rows of a result held as keys: read by their keys, a batch at a time, in order.
+        // Many rows: read by their keys, a batch at a time, in order. A query on the whole result
+        // might have to sort it before its first row comes.
+        std::shared_ptr<const Keys> keys;
+        try {
+            keys = orderedKeys();
+        } catch (const db::DbError &e) {
+            m_error = e.message();
+            return false;
+        }
+        if (keys) {
             QList<int> positions;
             positions.reserve(rows.size());
             for (int r : rows)
                 positions << rowPosition(r);
-            return forEachKeyed(positions, hand);
+            return forEachKeyed(*keys, positions, hand);
         }
-        // Many rows: one forward query from the first of them to the last, in the grid's order,
+        // Rows without a key: one forward query from the first of them to the last, in the grid's order,
         // handing on the chosen ones. Reading them page by page would skip the rows before each
         // page again, which grows with the square of the selection.
         const int from = rowPosition(first);
@@ -904,16 +912,24 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return next == rows.size();
     }
 
-    if (m_keys) {
-        // Read by the keys in order: the result is not sorted again.
+    // Read by the keys in order: the result is not sorted again, and the rows come in batches
+    // from the first on.
+    std::shared_ptr<const Keys> keys;
+    try {
+        keys = orderedKeys();
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return false;
+    }
+    if (keys) {
         QList<int> positions;
-        positions.reserve(m_keys->size());
-        for (int p = 0; p < m_keys->size(); ++p)
+        positions.reserve(keys->size());
+        for (int p = 0; p < keys->size(); ++p)
             if (m_removed.isEmpty() || !m_removed.contains(p))
                 positions << p;
-        return forEachKeyed(positions, hand);
+        return forEachKeyed(*keys, positions, hand);
     }
-    // The whole result in one pass over a forward-only query, without filling the page cache.
+    // Rows without a key: the whole result in one pass over a forward-only query.
     try {
         QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                                      orderSql(),
@@ -935,10 +951,32 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
     return true;
 }
 
-bool SqlTableSource::forEachKeyed(const QList<int> &positions,
+std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()
+{
+    if (m_keys || m_keyColumns.isEmpty())
+        return m_keys;
+    auto keys = std::make_shared<Keys>();
+    keys->width = int(m_keyColumns.size());
+    const Statement where = whereClause();
+    const QString sql =
+        u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
+        readKeys(db, sql, values, keys.get());
+    });
+    keep(keys);
+    return keys;
+}
+
+void SqlTableSource::keep(const std::shared_ptr<const Keys> &keys)
+{
+    // The same rows in the same order as the pages read so far: pages come by the keys from now on.
+    if (keys->size() == m_queryRows)
+        m_keys = keys;
+}
+
+bool SqlTableSource::forEachKeyed(const Keys &keys, const QList<int> &positions,
                                   const std::function<bool(const QVariantList &)> &hand)
 {
-    const Keys &keys = *m_keys;
     const int width = keys.width;
     Keys batch;
     batch.width = width;

@@ -50,8 +50,8 @@ public:
     // Pages read from the database since the last refresh, and pages held now.
     int pageReads() const { return m_pageReads; }
     int pagesHeld() const { return int(m_pages.size()); }
-    // Whether the rows are held as the ordered list of their keys (sorted by a column other than
-    // the key, or filtered), and how many keys it holds.
+    // Whether the rows are held as the ordered list of their keys: sorted by a column other than
+    // the key, or filtered, or in the query's own order once a find or an export has read them.
     bool holdsKeys() const { return m_keys != nullptr; }
     // The statement that reads a page of the rows as they are shown now, with its values.
     QString pageStatement(int page, QVariantList *values) const;
@@ -132,8 +132,14 @@ private:
     // The rows of a run of keys, in that order (a row of nulls where a key is no longer found).
     QList<QVariantList> rowsOfKeys(const Keys &keys, int from, int to) const;
     Statement keysStatement(const Keys &keys, int from, int to) const;
-    // Hands on the rows at these positions of the result held as keys, reading them in batches.
-    bool forEachKeyed(const QList<int> &positions, const std::function<bool(const QVariantList &)> &hand);
+    // The keys of the result in the order shown: those held, else read now off the window's
+    // thread and held from then on. Null when the query has no key; DbError when they cannot be read.
+    std::shared_ptr<const Keys> orderedKeys();
+    // Holds keys read for the rows shown now, if they still count them.
+    void keep(const std::shared_ptr<const Keys> &keys);
+    // Hands on the rows at these positions of the keys, reading them in batches.
+    bool forEachKeyed(const Keys &keys, const QList<int> &positions,
+                      const std::function<bool(const QVariantList &)> &hand);
 
     int rowPosition(int row) const; // row of the grid -> row of the query
     int gridRow(int position) const;
@@ -152,12 +158,12 @@ private:
     int m_sortColumn = -1;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 
-    int m_queryRows = 0;                // rows the query selects
-    int m_shown = 0;                    // rows offered so far in incremental mode
-    QMap<int, QVariantList> m_removed;  // query row -> its values, taken out of the result
-    std::shared_ptr<const Keys> m_keys; // the result's keys in order; null: paged by OFFSET
-    // The keys of a result in its own order, read by the first find and kept for the next.
-    std::shared_ptr<const Keys> m_findKeys;
+    int m_queryRows = 0;               // rows the query selects
+    int m_shown = 0;                   // rows offered so far in incremental mode
+    QMap<int, QVariantList> m_removed; // query row -> its values, taken out of the result
+    // The result's keys in order; null: paged by OFFSET in the query's own order, until a find
+    // or an export reads them.
+    std::shared_ptr<const Keys> m_keys;
 
     mutable QHash<int, QList<QVariantList>> m_pages;
     mutable QList<int> m_recent; // pages, most recently used last

@@ -177,6 +177,9 @@ void DataGrid::setSource(GridSource *source, QObject *owned)
     QAbstractItemModel *model = source->model();
     const auto footer = [this] { refreshFooter(); };
     connect(model, &QAbstractItemModel::modelReset, this, footer);
+    // Rows read anew (sorted, filtered, refreshed) show from the first, as a reopened list does;
+    // the view would otherwise stay where it was, on rows that now mean something else.
+    connect(model, &QAbstractItemModel::modelReset, m_view, &QAbstractItemView::scrollToTop);
     connect(model, &QAbstractItemModel::rowsRemoved, this, footer);
     connect(model, &QAbstractItemModel::rowsInserted, this, footer);
     connect(model, &QAbstractItemModel::dataChanged, this, footer);
