@@ -415,6 +415,7 @@ private Q_SLOTS:
             const QByteArray e = engine.toUtf8();
             QTest::addRow("%s/own order", e.constData()) << engine << -1;
             QTest::addRow("%s/by qty", e.constData()) << engine << int(Qty);
+            QTest::addRow("%s/by the key down", e.constData()) << engine << int(Id);
         }
     }
     void selectedRowsInOneRead()
@@ -573,6 +574,57 @@ private Q_SLOTS:
         // A row taken out of the result is not found.
         const Line gone = shaped({filtered, column, descending, {}}).at(3);
         QCOMPARE(source.find(Name, {gone.name, true, false}, 0), -1);
+        QVERIFY(source.errorString().isEmpty());
+    }
+
+    // Every row of the result, streamed in batches, comes in the grid's order without the rows taken
+    // out of it, whatever the order and the filter.
+    void wholeResultInGridOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/own order", e.constData()) << engine << false << -1 << false;
+            QTest::addRow("%s/by the key down", e.constData()) << engine << false << int(Id) << true;
+            QTest::addRow("%s/filtered", e.constData()) << engine << true << -1 << false;
+            QTest::addRow("%s/by qty", e.constData()) << engine << false << int(Qty) << false;
+        }
+    }
+    void wholeResultInGridOrder()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, filtered);
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        source.setPageSize(20); // small batches: many of them over the result
+        const Shape shape{filtered, column, descending, {0, 5, 777}};
+        applyShape(source, shape);
+        QList<int> expected;
+        for (const Line &l : shaped(shape))
+            expected << l.id;
+        QList<int> got;
+        QVERIFY(source.forEachRow({Id}, {}, [&](const QVariantList &values, const QStringList &) {
+            got << values.at(0).toInt();
+            return true;
+        }));
+        QCOMPARE(got, expected);
+        // Every row from the tenth on, selected: the same rows.
+        QList<int> rows;
+        for (int r = 9; r < source.totalRows(); ++r)
+            rows << r;
+        got.clear();
+        QVERIFY(source.forEachRow({Id}, rows, [&](const QVariantList &values, const QStringList &) {
+            got << values.at(0).toInt();
+            return true;
+        }));
+        QCOMPARE(got, expected.mid(9));
         QVERIFY(source.errorString().isEmpty());
     }
 

@@ -864,8 +864,24 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
             }
             return true;
         }
-        // Many rows: read by their keys, a batch at a time, in order. A query on the whole result
-        // might have to sort it before its first row comes.
+        if (streamsAlongKey()) {
+            // Many rows in the order of the key: batches along its index, from the first row on.
+            int next = 0; // index in rows of the next row to hand on
+            int shown = first;
+            bool stopped = false;
+            const bool read = streamAlongKey(rowPosition(first), rowPosition(last),
+                                             [&](int position, const QVariantList &row) {
+                                                 if (m_removed.contains(position) || shown++ != rows.at(next))
+                                                     return true;
+                                                 ++next;
+                                                 stopped = !hand(row);
+                                                 return !stopped && next < rows.size();
+                                             });
+            // Fewer rows than counted: the data changed under the grid.
+            return read && (stopped || next == rows.size());
+        }
+        // Many rows in another order: read by their keys, a batch at a time, in order. A query on
+        // the whole result would have to sort it before its first row came.
         std::shared_ptr<const Keys> keys;
         try {
             keys = orderedKeys();
@@ -912,6 +928,10 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return next == rows.size();
     }
 
+    if (streamsAlongKey())
+        return streamAlongKey(0, -1, [&](int position, const QVariantList &row) {
+            return (!m_removed.isEmpty() && m_removed.contains(position)) || hand(row);
+        });
     // Read by the keys in order: the result is not sorted again, and the rows come in batches
     // from the first on.
     std::shared_ptr<const Keys> keys;
@@ -949,6 +969,70 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return false;
     }
     return true;
+}
+
+bool SqlTableSource::streamsAlongKey() const
+{
+    QList<OrderTerm> own;
+    if (m_keyColumns.size() != 1 || !parseOrder(m_query.orderBy, &own) || own.size() != 1 ||
+        own.first().expression.compare(m_keyColumns.first(), Qt::CaseInsensitive) != 0)
+        return false;
+    bool ownOrder = true;
+    orderClause(m_sortColumn, m_sortOrder, false, &ownOrder);
+    return ownOrder;
+}
+
+bool SqlTableSource::streamAlongKey(int from, int to,
+                                    const std::function<bool(int position, const QVariantList &row)> &take)
+{
+    QList<OrderTerm> own;
+    parseOrder(m_query.orderBy, &own);
+    // The direction the rows are read in now: the query's own, or the title click on its key.
+    const bool descending = m_sortColumn >= 0 ? m_sortOrder == Qt::DescendingOrder : own.first().descending;
+    const QString key = m_keyColumns.first();
+    QStringList items;
+    for (const GridColumn &c : m_query.columns)
+        items << c.selectItem();
+    items << key;
+    const int n = int(m_query.columns.size());
+    const Statement where = whereClause();
+    const QString select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from;
+    const QString order = orderSql();
+    // Rows per statement: many pages' worth, so a statement costs little beside its rows.
+    const int batch = m_pageSize * 25;
+    int position = from;
+    QVariant last; // the key of the last row read; null before the first batch
+    try {
+        for (;;) {
+            const int wanted = to < 0 ? batch : std::min(batch, to - position + 1);
+            if (wanted <= 0)
+                return true;
+            // Each batch starts where the last one ended, along the key's index: no rows skipped
+            // again, and no sort of the whole result before the first row.
+            QSqlQuery q =
+                last.isNull()
+                    ? m_db.query(select + where.sql + order + u" LIMIT ? OFFSET ?"_s,
+                                 where.values + QVariantList{wanted, position})
+                    : m_db.query(select + (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) +
+                                     key + (descending ? u" < ?"_s : u" > ?"_s) + order + u" LIMIT ?"_s,
+                                 where.values + QVariantList{last, wanted});
+            int got = 0;
+            QVariantList row(n);
+            while (q.next()) {
+                ++got;
+                for (int c = 0; c < n; ++c)
+                    row[c] = q.value(c);
+                last = q.value(n);
+                if (!take(position++, row))
+                    return true;
+            }
+            if (got < wanted)
+                return to < 0; // the end of the result; short of `to`: fewer rows than counted
+        }
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return false;
+    }
 }
 
 std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()

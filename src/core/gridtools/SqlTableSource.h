@@ -137,6 +137,13 @@ private:
     std::shared_ptr<const Keys> orderedKeys();
     // Holds keys read for the rows shown now, if they still count them.
     void keep(const std::shared_ptr<const Keys> &keys);
+    // Whether the rows are in the order of a one-column key that the query orders by:
+    // then they are read in batches along the key, each from where the last ended.
+    bool streamsAlongKey() const;
+    // Hands the rows at positions from to `to` (-1: the end) in order to take(position, row) until
+    // it returns false; false when they cannot be read, or fewer than asked for are there.
+    bool streamAlongKey(int from, int to,
+                        const std::function<bool(int position, const QVariantList &row)> &take);
     // Hands on the rows at these positions of the keys, reading them in batches.
     bool forEachKeyed(const Keys &keys, const QList<int> &positions,
                       const std::function<bool(const QVariantList &)> &hand);
