@@ -37,9 +37,10 @@ public:
     // Starts the work; the database `main` names only which database to connect to.
     static QFuture<QueryRows> start(const db::Database &main, Work work);
 
-    // Runs the work while the wait popup shows `waitText`: until it is done the caller's thread
-    // keeps handling paint and timer events (not user input), then the popup hides, also when the
-    // work fails. Throws the work's db::DbError in the caller's thread.
+    // Runs the work while the wait popup shows `waitText`: work that is not done within a moment
+    // lets the caller's thread handle paint and timer events (not user input) until it is, then
+    // the popup hides, also when the work fails. Throws the work's db::DbError in the caller's
+    // thread.
     static QueryRows run(const db::Database &main, const QString &waitText, Work work);
     // Any work on the worker's connection, under the same wait: it may run several statements
     // and leave what it read in objects the caller owns, which the caller leaves alone until the

@@ -58,8 +58,9 @@ public:
 private:
     void report(qint64 done, qint64 total)
     {
-        // A few times a tenth of a second: often enough to paint, rarely enough to cost nothing.
-        if (m_clock.elapsed() < 30 && done < total)
+        // A few times a tenth of a second: often enough to paint, rarely enough to cost nothing. A
+        // pass done within that time handles no events at all.
+        if (m_clock.elapsed() < 30)
             return;
         m_clock.restart();
         m_dialog.setValue(total > 0 ? int(std::min<qint64>(1000, done * 1000 / total)) : 1000);
