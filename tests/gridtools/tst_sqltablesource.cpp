@@ -628,6 +628,42 @@ private Q_SLOTS:
         QVERIFY(source.errorString().isEmpty());
     }
 
+    // A query ordered by a column it computes: sorted by another column and filtered, its rows
+    // still read by their keys, which are read by the computation.
+    void computedKey_data() { zivo::test::addEngineRows(); }
+    void computedKey()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        GridQuery computed = query();
+        GridColumn code{u"code"_s, u"代码"_s, ColumnKind::Integer};
+        code.expression = u"id * 10 + 1"_s;
+        computed.columns << code;
+        computed.orderBy = u"code DESC"_s;
+        SqlTableSource source(db, computed);
+        source.setPageSize(50);
+        const Shape shape{true, Qty, false, {}};
+        applyShape(source, shape);
+        QVERIFY2(source.errorString().isEmpty(), qPrintable(source.errorString()));
+        QVERIFY(source.holdsKeys());
+        // Ties on qty in the query's own order: code, that is id, descending.
+        QList<Line> expected;
+        for (const Line &l : lines())
+            if (keeps(shape, l))
+                expected << l;
+        std::stable_sort(expected.begin(), expected.end(), [](const Line &a, const Line &b) {
+            return a.qty != b.qty ? a.qty < b.qty : a.id > b.id;
+        });
+        QCOMPARE(source.totalRows(), expected.size());
+        for (int r : {0, 1, 49, 50, int(expected.size()) / 2, int(expected.size()) - 1}) {
+            QCOMPARE(source.index(r, Id).data().toInt(), expected.at(r).id);
+            QCOMPARE(source.index(r, 4).data().toInt(), expected.at(r).id * 10 + 1);
+        }
+        QCOMPARE(source.find(Id, {QString::number(expected.at(7).id), true, false}, 0), 7);
+    }
+
     // What reads the whole result runs on a worker's connection while the wait popup shows, so the
     // window's thread keeps painting.
     void wholeResultWorkShowsTheWait_data()

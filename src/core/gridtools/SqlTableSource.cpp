@@ -112,11 +112,13 @@ QStringList orderExpressions(const QString &order)
 SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
     : QAbstractTableModel(parent), m_db(db), m_query(query)
 {
-    if (!m_query.key.trimmed().isEmpty()) {
-        for (const QString &column : m_query.key.split(u',', Qt::SkipEmptyParts))
-            m_keyColumns << column.trimmed();
-    } else {
-        m_keyColumns = orderExpressions(m_query.orderBy);
+    const QStringList names = m_query.key.trimmed().isEmpty() ? orderExpressions(m_query.orderBy)
+                                                              : m_query.key.split(u',', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        const QString column = name.trimmed();
+        m_keyColumns << keyExpression(column);
+        // Selected under its own name, so that an order naming it still finds it.
+        m_keySelect << (m_keyColumns.last() == column ? column : m_keyColumns.last() + u" AS "_s + column);
     }
     try {
         const Loaded loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder);
@@ -156,7 +158,7 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     // The one sort of the result, done once: the keys in order, a few bytes a row.
     auto keys = std::make_shared<Keys>();
     keys->width = int(m_keyColumns.size());
-    const QString sql = u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
+    const QString sql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                         orderClause(sortColumn, order);
     BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
         readKeys(db, sql, values, keys.get());
@@ -742,8 +744,8 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
     work->keys = m_keys;
     const Statement where = whereClause();
     const QString keysSql =
-        u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
-    const QString matchSql = u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from +
+        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    const QString matchSql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from +
                              (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) + match;
     const QVariantList values = where.values;
     const QSet<int> removed(m_removed.keyBegin(), m_removed.keyEnd());
@@ -971,11 +973,19 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
     return true;
 }
 
+QString SqlTableSource::keyExpression(const QString &name) const
+{
+    // An order may name a column the query computes: the key reads the computation, since a
+    // statement that selects the key alone has no such column.
+    const int column = columnIndex(m_query.columns, name);
+    return column >= 0 ? m_query.columns.at(column).sqlReference() : name;
+}
+
 bool SqlTableSource::streamsAlongKey() const
 {
     QList<OrderTerm> own;
     if (m_keyColumns.size() != 1 || !parseOrder(m_query.orderBy, &own) || own.size() != 1 ||
-        own.first().expression.compare(m_keyColumns.first(), Qt::CaseInsensitive) != 0)
+        keyExpression(own.first().expression).compare(m_keyColumns.first(), Qt::CaseInsensitive) != 0)
         return false;
     bool ownOrder = true;
     orderClause(m_sortColumn, m_sortOrder, false, &ownOrder);
@@ -1043,7 +1053,7 @@ std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()
     keys->width = int(m_keyColumns.size());
     const Statement where = whereClause();
     const QString sql =
-        u"SELECT "_s + m_keyColumns.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
     BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
         readKeys(db, sql, values, keys.get());
     });

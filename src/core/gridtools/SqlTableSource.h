@@ -137,6 +137,8 @@ private:
     std::shared_ptr<const Keys> orderedKeys();
     // Holds keys read for the rows shown now, if they still count them.
     void keep(const std::shared_ptr<const Keys> &keys);
+    // What a column of the key is read by: the column's own expression when the query computes it.
+    QString keyExpression(const QString &name) const;
     // Whether the rows are in the order of a one-column key that the query orders by:
     // then they are read in batches along the key, each from where the last ended.
     bool streamsAlongKey() const;
@@ -158,6 +160,7 @@ private:
     db::Database &m_db;
     GridQuery m_query;
     QStringList m_keyColumns; // the key's expressions; empty when the query has none
+    QStringList m_keySelect;  // the key's columns as a statement selects them
     FilterConditions m_filter;
     FilterRowValues m_filterRow;
     Fetch m_fetch = Fetch::Window;

@@ -85,19 +85,28 @@ void DataGrid::copySelection()
         columns << logicalOf(field);
     const QList<int> rows = selectedRows();
     TransferProgress progress(this, QString::fromUtf16(copyText));
-    QStringList lines;
-    lines.reserve(rows.size());
+    // One text grown line by line: joining a list of lines at the end would hold the window for
+    // another pass over all of them.
+    QString text;
+    bool first = true;
     const bool read = m_source->streamRows(
         columns, rows,
         [&](const QVariantList &, const QStringList &texts) {
-            lines << texts.join(u'\t');
+            if (!first)
+                text += u'\n';
+            first = false;
+            for (qsizetype i = 0; i < texts.size(); ++i) {
+                if (i > 0)
+                    text += u'\t';
+                text += texts.at(i);
+            }
             return true;
         },
         progress.rows());
     // Cancelled: the clipboard keeps what it held.
     if (!read && progress.cancelled())
         return;
-    QApplication::clipboard()->setText(lines.join(u'\n'));
+    QApplication::clipboard()->setText(text);
 }
 
 void DataGrid::cutSelection()
