@@ -1,12 +1,13 @@
-// How the paged DataGrid compares with loading every row into a QStandardItemModel, on one
-// SQLite result of 100,000 rows, measured side by side in the same run:
-//   first rows shown, scroll to the last row, sort by a column, footer sums.
-// Then the grid's own tools over the same result: sort by the key both ways, copy of the first
-// 100,000 and 200,000 rows selected, the whole result saved as CSV; on SQLite and, given the URL
-// of a PostgreSQL database to fill, on PostgreSQL too.
+// The paged DataGrid over one large result, step by step, on SQLite and, given the URL of a
+// PostgreSQL database to fill, on PostgreSQL too. For each step it prints the time the step took
+// and the longest time the window's thread was held meanwhile (the largest gap between the ticks
+// of a 1-ms timer on that thread): a step may take seconds, but the window must keep painting.
+// With at most 100,000 rows it first compares the grid with every row loaded into a
+// QStandardItemModel.
 //
-//   cmake -S . -B build -DZIVO_BENCH=ON && cmake --build build --target bench_datagrid
-//   build/bench/bench_datagrid [rows [postgresql-url]]
+//   cmake -S . -B build-rel -DCMAKE_BUILD_TYPE=Release -DZIVO_BENCH=ON
+//   cmake --build build-rel --target bench_datagrid
+//   build-rel/bench/bench_datagrid [rows [postgresql-url]]
 
 #include "BenchSupport.h"
 #include "core/common/Home.h"
@@ -28,7 +29,9 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
@@ -40,6 +43,21 @@ using bench::paint;
 
 const QString table = u"bench_grid_rows"_s;
 
+QVariantList rowValues(int i)
+{
+    static const QDate first(2023, 1, 1);
+    const int shl = (i * 37) % 500 + 1;
+    const double jj = double((i * 53) % 9973) / 100.0;
+    return {i,
+            u"HP%1"_s.arg(i % 20000, 7, 10, QChar(u'0')),
+            u"货品名称%1"_s.arg(i % 997),
+            u"规格%1×%2"_s.arg(i % 31).arg(i % 17),
+            shl,
+            jj,
+            shl * jj,
+            first.addDays(i % 700).toString(u"yyyy-MM-dd")};
+}
+
 void fill(db::Database &db, int rows)
 {
     using db::ColumnType;
@@ -50,21 +68,23 @@ void fill(db::Database &db, int rows)
             d.columnType(ColumnType::Number) + u", je "_s + d.columnType(ColumnType::Number) + u", rq "_s +
             d.columnType(ColumnType::Date) + u")"_s);
     db::Transaction t(db);
+    // A statement is a round trip to a server: there many rows go in one statement.
+    const int perStatement = db.engine() == db::Engine::Sqlite ? 1 : 500;
+    const QString one = u"(?, ?, ?, ?, ?, ?, ?, ?)"_s;
+    const auto statement = [&](int n) -> QString {
+        QStringList tuples(n, one);
+        return u"INSERT INTO "_s + table + u" (id, bm, mcxh, gg, shl, jj, je, rq) VALUES "_s +
+               tuples.join(u", "_s);
+    };
     QSqlQuery insert(db.connection());
-    insert.prepare(u"INSERT INTO "_s + table +
-                   u" (id, bm, mcxh, gg, shl, jj, je, rq) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    const QDate first(2023, 1, 1);
-    for (int i = 0; i < rows; ++i) {
-        const int shl = (i * 37) % 500 + 1;
-        const double jj = double((i * 53) % 9973) / 100.0;
-        insert.addBindValue(i);
-        insert.addBindValue(u"HP%1"_s.arg(i % 20000, 7, 10, QChar(u'0')));
-        insert.addBindValue(u"货品名称%1"_s.arg(i % 997));
-        insert.addBindValue(u"规格%1×%2"_s.arg(i % 31).arg(i % 17));
-        insert.addBindValue(shl);
-        insert.addBindValue(jj);
-        insert.addBindValue(shl * jj);
-        insert.addBindValue(first.addDays(i % 700).toString(u"yyyy-MM-dd"));
+    insert.prepare(statement(perStatement));
+    for (int i = 0; i < rows; i += perStatement) {
+        const int n = std::min(perStatement, rows - i);
+        if (n != perStatement)
+            insert.prepare(statement(n));
+        for (int r = i; r < i + n; ++r)
+            for (const QVariant &v : rowValues(r))
+                insert.addBindValue(v);
         insert.exec();
     }
     t.commit();
@@ -81,13 +101,61 @@ QList<gridtools::GridColumn> columns()
             {u"je"_s, u"金额"_s, ColumnKind::Number, {}, 2}, {u"rq"_s, u"日期"_s, ColumnKind::Date}};
 }
 
-struct Timings {
-    double firstRows = 0, scrollEnd = 0, sort = 0, sums = 0;
+// The longest the window's thread went without handling its events while a step ran: a timer
+// ticking every millisecond on that thread, and the largest gap between its ticks.
+class HoldProbe
+{
+public:
+    HoldProbe()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { tick(); });
+    }
+    void start()
+    {
+        m_longest = 0;
+        m_clock.start();
+        m_last = 0;
+        m_timer.start();
+    }
+    // The longest hold in ms.
+    double stop()
+    {
+        tick();
+        m_timer.stop();
+        return double(m_longest) / 1e6;
+    }
+
+private:
+    void tick()
+    {
+        const qint64 now = m_clock.nsecsElapsed();
+        m_longest = std::max(m_longest, now - m_last);
+        m_last = now;
+    }
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+    qint64 m_longest = 0;
 };
 
-Timings measureGrid(db::Database &db)
+// Runs a step while the probe watches, and prints both figures.
+void measure(const char *what, const std::function<QString()> &step)
 {
-    Timings t;
+    HoldProbe probe;
+    QElapsedTimer timer;
+    probe.start();
+    timer.start();
+    const QString said = step();
+    const double elapsed = ms(timer);
+    const double held = probe.stop();
+    std::printf("%-36s %10.1f ms   held %8.1f ms   %s\n", what, elapsed, held, qPrintable(said));
+}
+
+// The steps on one grid, one after the other, as a user would take them.
+void measureSteps(db::Database &db, int rows, const QString &folder)
+{
     QWidget window;
     window.setObjectName(u"BenchWindow"_s);
     window.resize(1000, 600);
@@ -95,35 +163,94 @@ Timings measureGrid(db::Database &db)
     auto *grid = new ui::DataGrid(&window);
     grid->resize(1000, 600);
     grid->setObjectName(u"grid"_s);
-    QElapsedTimer timer;
-    timer.start();
-    grid->showQuery(db, {table, {}, {}, u"id"_s, columns()});
-    window.show();
-    paint(grid->view());
-    t.firstRows = ms(timer);
+    QTableView *view = grid->view();
+    const auto firstId = [&] { return u"first id %1"_s.arg(grid->source()->text(0, 0)); };
 
-    timer.restart();
-    grid->view()->scrollToBottom();
-    paint(grid->view());
-    t.scrollEnd = ms(timer);
-
-    timer.restart();
-    grid->sortByTitle(5); // jj
-    paint(grid->view());
-    t.sort = ms(timer);
-
-    // Footer sums on a fresh result, so nothing is cached.
-    gridtools::SqlTableSource source(db, {table, {}, {}, u"id"_s, columns()});
-    timer.restart();
-    const QVariant sums[] = {source.aggregate(4, gridtools::Aggregate::Sum),
-                             source.aggregate(5, gridtools::Aggregate::Sum),
-                             source.aggregate(6, gridtools::Aggregate::Sum)};
-    t.sums = ms(timer);
-    std::printf("  grid: %d rows, sum(shl) %s, %d pages read\n", source.totalRows(),
-                qPrintable(sums[0].toString()),
-                static_cast<gridtools::SqlTableSource *>(grid->source())->pageReads());
-    return t;
+    measure("first rows shown", [&] {
+        grid->showQuery(db, {table, {}, {}, u"id"_s, columns()});
+        window.show();
+        paint(view);
+        return u"%1 rows"_s.arg(grid->source()->totalRows());
+    });
+    measure("scroll to the end", [&] {
+        view->scrollToBottom();
+        paint(view);
+        return QString();
+    });
+    measure("sort by an unindexed column", [&] {
+        grid->sortByTitle(5); // jj
+        paint(view);
+        return firstId();
+    });
+    measure("a page in the middle after it", [&] {
+        view->scrollTo(view->model()->index(rows / 2, 0), QAbstractItemView::PositionAtTop);
+        paint(view);
+        return u"row %1: id %2"_s.arg(rows / 2).arg(grid->source()->text(rows / 2, 0));
+    });
+    measure("find, sorted by that column", [&] {
+        grid->setCurrentRow(0);
+        const int at = grid->source()->find(2, {u"货品名称500"_s, true, false}, rows / 2);
+        grid->setCurrentRow(at);
+        paint(view);
+        return u"row %1"_s.arg(at);
+    });
+    measure("sort by the key", [&] {
+        grid->sortByTitle(0);
+        paint(view);
+        return firstId();
+    });
+    measure("find", [&] {
+        const int at = grid->source()->find(2, {u"货品名称500"_s, true, false}, rows / 2);
+        grid->setCurrentRow(at);
+        paint(view);
+        return u"row %1"_s.arg(at);
+    });
+    measure("fit widths", [&] {
+        grid->fitColumnWidths();
+        paint(view);
+        return u"货品名称 %1 px"_s.arg(grid->columnWidth(u"mcxh"_s));
+    });
+    measure("footer on", [&] {
+        grid->setFooter(u"shl"_s, gridtools::FooterType::Sum);
+        grid->setFooter(u"je"_s, gridtools::FooterType::Sum);
+        grid->setFooter(u"bm"_s, gridtools::FooterType::Count);
+        paint(view);
+        return u"sum(shl) %1"_s.arg(grid->footerText(u"shl"_s));
+    });
+    gridtools::FilterCondition above;
+    above.field = u"shl"_s;
+    above.op = gridtools::FilterCondition::Greater;
+    above.value = u"250"_s;
+    measure("filter", [&] {
+        grid->source()->setFilter({above});
+        paint(view);
+        return u"%1 rows, sum(shl) %2"_s.arg(grid->source()->totalRows()).arg(grid->footerText(u"shl"_s));
+    });
+    measure("clear the filter", [&] {
+        grid->source()->setFilter({});
+        paint(view);
+        return u"%1 rows"_s.arg(grid->source()->totalRows());
+    });
+    measure("export CSV", [&] {
+        const QString path = folder + u"/bench.csv"_s;
+        const bool ok = grid->exportTo(path, gridtools::ExportFormat::Csv, false);
+        return u"%1, %2 bytes"_s.arg(ok ? u"written"_s : u"failed"_s).arg(QFileInfo(path).size());
+    });
+    const int selected = std::min(rows, 200000);
+    QAbstractItemModel *model = view->model();
+    view->selectionModel()->select(
+        QItemSelection(model->index(0, 0), model->index(selected - 1, model->columnCount() - 1)),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    measure("copy of the selected rows", [&] {
+        grid->copySelection();
+        const QString text = QApplication::clipboard()->text();
+        return u"%1 rows selected, %2 lines"_s.arg(selected).arg(text.isEmpty() ? 0 : text.count(u'\n') + 1);
+    });
 }
+
+struct Timings {
+    double firstRows = 0, scrollEnd = 0, sort = 0, sums = 0;
+};
 
 Timings measureNaive(db::Database &db)
 {
@@ -158,74 +285,10 @@ Timings measureNaive(db::Database &db)
         for (int i = 0; i < 3; ++i)
             sums[i] += model.item(r, 4 + i)->data(Qt::UserRole).toDouble();
     t.sums = ms(timer);
-    std::printf("  naive: %d rows, sum(shl) %.0f\n", model.rowCount(), sums[0]);
+    std::printf("naive: %d rows, sum(shl) %.0f; first rows %.1f ms, scroll to the end %.1f ms, sort %.1f "
+                "ms, sums %.1f ms\n",
+                model.rowCount(), sums[0], t.firstRows, t.scrollEnd, t.sort, t.sums);
     return t;
-}
-
-// The grid's tools on a result already filled: each on a fresh grid, so no page is cached.
-void measureTools(db::Database &db, int rows, const QString &folder)
-{
-    const auto grid = [&](QWidget &window) {
-        window.resize(1000, 600);
-        ui::ProgramWindow::holdRights(&window, {u"Y"_s, u"Y"_s, u"Y"_s, u"Y"_s});
-        auto *g = new ui::DataGrid(&window);
-        g->resize(1000, 600);
-        g->setObjectName(u"grid"_s);
-        g->showQuery(db, {table, {}, {}, u"id"_s, columns()});
-        window.show();
-        paint(g->view());
-        return g;
-    };
-    QElapsedTimer timer;
-    {
-        QWidget window;
-        window.setObjectName(u"BenchWindow"_s);
-        ui::DataGrid *g = grid(window);
-        timer.start();
-        g->sortByTitle(0);
-        paint(g->view());
-        const double up = ms(timer);
-        timer.restart();
-        g->sortByTitle(0);
-        paint(g->view());
-        const double down = ms(timer);
-        std::printf("%-34s %10.1f ms   (descending %.1f ms, first row %s)\n", "sort by the key", up, down,
-                    qPrintable(g->source()->text(0, 0)));
-    }
-    for (int n : {100000, 200000}) {
-        if (n > rows)
-            continue;
-        QWidget window;
-        window.setObjectName(u"BenchWindow"_s);
-        ui::DataGrid *g = grid(window);
-        QAbstractItemModel *model = g->view()->model();
-        g->view()->selectionModel()->select(
-            QItemSelection(model->index(0, 0), model->index(n - 1, model->columnCount() - 1)),
-            QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        timer.start();
-        g->copySelection();
-        const double t = ms(timer);
-        const QString text = QApplication::clipboard()->text();
-        std::printf("copy of %7d selected rows          %10.1f ms   (%lld lines)\n", n, t,
-                    qlonglong(text.count(u'\n') + 1));
-    }
-    {
-        QWidget window;
-        window.setObjectName(u"BenchWindow"_s);
-        ui::DataGrid *g = grid(window);
-        const QString path = folder + u"/bench.csv"_s;
-        timer.start();
-        const bool ok = g->exportTo(path, gridtools::ExportFormat::Csv, false);
-        const double t = ms(timer);
-        std::printf("CSV of all %7d rows               %10.1f ms   (%s, %lld bytes)\n", rows, t,
-                    ok ? "written" : "failed", qlonglong(QFileInfo(path).size()));
-    }
-}
-
-void report(const char *what, double grid, double naive)
-{
-    std::printf("%-22s DataGrid %10.1f ms   naive %10.1f ms   naive/DataGrid %8.1fx\n", what, grid, naive,
-                grid > 0 ? naive / grid : 0.0);
 }
 
 } // namespace
@@ -250,14 +313,10 @@ int main(int argc, char **argv)
     std::printf("filled %d rows in %.0f ms (SQLite)\n", rows, ms(timer));
     db->scalar(u"SELECT COUNT(*) FROM "_s + table); // both sides start with the file in the cache
 
-    const Timings grid = measureGrid(*db);
     // Every row held as items takes minutes beyond a hundred thousand rows.
-    const Timings naive = rows <= 100000 ? measureNaive(*db) : Timings{};
-    report("first rows shown", grid.firstRows, naive.firstRows);
-    report("scroll to the end", grid.scrollEnd, naive.scrollEnd);
-    report("sort by a column", grid.sort, naive.sort);
-    report("footer sums", grid.sums, naive.sums);
-    measureTools(*db, rows, dir.path());
+    if (rows <= 100000)
+        measureNaive(*db);
+    measureSteps(*db, rows, dir.path());
 
     if (argc > 2) {
         QString error;
@@ -272,7 +331,7 @@ int main(int argc, char **argv)
         fill(*pg, rows);
         pg->exec(u"ANALYZE "_s + table);
         std::printf("filled %d rows in %.0f ms (PostgreSQL)\n", rows, ms(timer));
-        measureTools(*pg, rows, dir.path());
+        measureSteps(*pg, rows, dir.path());
         pg->exec(u"DROP TABLE "_s + table);
     }
     return 0;

@@ -44,7 +44,7 @@ int runDesktop(const Home &home)
         Prompter::instance().message(u"提示"_s, u"服务器正忙！请稍候再登陆。谢谢合作！"_s);
         return 1;
     }
-    DataModule &data = DataModule::instance();
+    DataModule data;
     data.attach(std::move(database));
 
     int code = 1;

@@ -110,6 +110,63 @@ private Q_SLOTS:
         QCOMPARE(wait.seen, QStringList({waitText, QString()}));
     }
 
+    // Work of any shape: it runs on the worker's connection and leaves what it read in the
+    // caller's objects; a failure reaches the caller; the wait shows meanwhile.
+    void performLeavesItsResultWithTheCaller_data() { test::addEngineRows(); }
+    void performLeavesItsResultWithTheCaller()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        db::Database &main = home.db();
+        const int functions = main.scalar(u"SELECT COUNT(*) FROM wwl_dj"_s).toInt();
+        QVERIFY(functions > 0);
+        WaitRecorder wait;
+        QThread *const caller = QThread::currentThread();
+        std::atomic<bool> offThread = false;
+        QStringList ids;
+        int counted = 0;
+        BackgroundQuery::perform(main, waitText, [&](db::Database &db) {
+            offThread = QThread::currentThread() != caller;
+            counted = db.scalar(u"SELECT COUNT(*) FROM wwl_dj"_s).toInt();
+            QSqlQuery q = db.query(u"SELECT F_ID FROM wwl_dj ORDER BY F_ID"_s);
+            while (q.next())
+                ids << q.value(0).toString();
+        });
+        QVERIFY(offThread);
+        QCOMPARE(counted, functions);
+        QCOMPARE(ids.size(), functions);
+        QVERIFY(std::is_sorted(ids.begin(), ids.end()));
+        QCOMPARE(wait.seen, QStringList({waitText, QString()}));
+
+        bool thrown = false;
+        try {
+            BackgroundQuery::perform(
+                main, waitText, [](db::Database &db) { db.query(u"SELECT nosuchcolumn FROM wwl_dj"_s); });
+        } catch (const db::DbError &) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+    }
+
+    // A wait inside a window's own wait leaves the window's text until the window's step ends.
+    void waitInsideAWaitKeepsTheOuterText_data() { test::addEngineRows(); }
+    void waitInsideAWaitKeepsTheOuterText()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        home.db();
+        WaitRecorder wait;
+        const QString outer = u"正在处理网格栏位宽度最优化..."_s;
+        {
+            WaitScope scope(outer);
+            BackgroundQuery::select(home.db(), waitText, u"SELECT COUNT(*) FROM wwl_dj"_s);
+            QCOMPARE(Wait::current(), outer);
+            QCOMPARE(wait.seen, QStringList{outer});
+        }
+        QCOMPARE(wait.seen, QStringList({outer, QString()}));
+        QVERIFY(Wait::current().isEmpty());
+    }
+
     void popupShowsWhileTheQueryRuns_data() { test::addEngineRows(); }
     void popupShowsWhileTheQueryRuns()
     {

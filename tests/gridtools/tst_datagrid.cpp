@@ -720,6 +720,31 @@ private Q_SLOTS:
         QVERIFY(grid.columnWidth(u"gg"_s) > before);
     }
 
+    // Fitted widths reach every row of a query, not only the rows near those in view: the longest
+    // text is asked of the database.
+    void fitWidthsReachTheWholeResult_data() { zivo::test::addEngineRows(); }
+    void fitWidthsReachTheWholeResult()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        const int rows = 1600;
+        fillTable(db, rows);
+        const QString longText = u"一个很长很长很长很长很长很长很长很长的规格说明"_s;
+        db.exec(u"UPDATE grid_view_t SET gg = ? WHERE id = ?"_s, {longText, rows - 1});
+        Window window;
+        window.grid->showQuery(db, viewQuery());
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        const QFontMetrics metrics(window.grid->view()->font());
+        QVERIFY(window.grid->columnWidth(u"gg"_s) < metrics.horizontalAdvance(longText));
+        window.grid->fitColumnWidths();
+        QVERIFY(window.grid->columnWidth(u"gg"_s) >= metrics.horizontalAdvance(longText));
+        // A short column stays narrow: its title is wider than its numbers.
+        QVERIFY(window.grid->columnWidth(u"shl"_s) < metrics.horizontalAdvance(longText) / 2);
+        QVERIFY(window.grid->columnWidth(u"shl"_s) >= metrics.horizontalAdvance(u"22"_s));
+    }
+
     // Grid print: the window's title heads the page, the date of today is at the foot.
     void printToPdf()
     {

@@ -8,7 +8,9 @@
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+#include <atomic>
 
 using namespace Qt::StringLiterals;
 using zivo::gridtools::ColumnKind;
@@ -454,6 +457,143 @@ private Q_SLOTS:
         QCOMPARE(content.toLower().contains("<html"), filterIndex == 2);
         if (filterIndex == 1)
             QVERIFY(content.contains(','));
+    }
+
+    // A cancelled export stops at once and leaves the file that was there before as it was, with
+    // nothing half-written beside it; an export let run reports its progress up to the last row.
+    void cancelKeepsTheTarget_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::newRow("text") << int(ExportFormat::Text);
+        QTest::newRow("csv") << int(ExportFormat::Csv);
+        QTest::newRow("html") << int(ExportFormat::Html);
+        QTest::newRow("rtf") << int(ExportFormat::Rtf);
+        QTest::newRow("xlsx") << int(ExportFormat::Xlsx);
+    }
+    void cancelKeepsTheTarget()
+    {
+        QFETCH(int, format);
+        const auto f = ExportFormat(format);
+        QStandardItemModel model;
+        const int rows = 2000;
+        model.setColumnCount(2);
+        for (int r = 0; r < rows; ++r)
+            model.appendRow({new QStandardItem(u"HP%1"_s.arg(r)), new QStandardItem(u"名称%1"_s.arg(r))});
+        ModelSource source(&model,
+                           {{u"bm"_s, u"编码"_s, ColumnKind::Text}, {u"mc"_s, u"名称"_s, ColumnKind::Text}});
+        const QList<GridExport::Column> columns{{0, u"编码"_s, 0}, {1, u"名称"_s, 0}};
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"导出."_s + GridExport::extension(f));
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("the file before");
+        }
+
+        std::atomic<bool> cancel = false;
+        QList<qint64> reported;
+        zivo::gridtools::RowProgress progress;
+        progress.cancel = &cancel;
+        progress.report = [&](qint64 done, qint64 total) {
+            QCOMPARE(total, qint64(rows));
+            reported << done;
+            if (reported.size() == 2)
+                cancel = true; // as the cancel button would, part-way through
+        };
+        QString error;
+        QVERIFY(!GridExport::write(path, f, source, columns, {}, u"货品"_s, &error, progress));
+        QCOMPARE(reported.size(), 2);
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("the file before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(path).fileName()});
+
+        cancel = false;
+        reported.clear();
+        progress.report = [&](qint64 done, qint64 total) {
+            QCOMPARE(total, qint64(rows));
+            reported << done;
+        };
+        QVERIFY2(GridExport::write(path, f, source, columns, {}, u"货品"_s, &error, progress),
+                 qPrintable(error));
+        QVERIFY(!reported.isEmpty());
+        QCOMPARE(reported.last(), qint64(rows));
+        QVERIFY(std::is_sorted(reported.begin(), reported.end()));
+        QVERIFY(reported.size() > 2); // told along the way, not only at the end
+        QFile written(path);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll() != QByteArray("the file before"));
+        if (f == ExportFormat::Text) {
+            const Table table = readTabs(utf8File(path));
+            QCOMPARE(table.size(), rows + 1);
+            QCOMPARE(table.last(), (QStringList{u"HP%1"_s.arg(rows - 1), u"名称%1"_s.arg(rows - 1)}));
+        }
+    }
+
+    // A query grid sorted by a column that no index serves and filtered writes its rows in the order
+    // the grid shows them, without the rows taken out of the result, read by their keys.
+    void sortedQueryInGridOrder_data() { zivo::test::addEngineRows(); }
+    void sortedQueryInGridOrder()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        db.exec(u"CREATE TABLE grid_export_t (id "_s +
+                db.dialect().columnType(zivo::db::ColumnType::Integer) + u", name "_s +
+                db.dialect().columnType(zivo::db::ColumnType::Text) + u", qty "_s +
+                db.dialect().columnType(zivo::db::ColumnType::Integer) + u")"_s);
+        const int rows = 2500;
+        {
+            zivo::db::Transaction t(db);
+            for (int i = 0; i < rows; ++i)
+                db.exec(u"INSERT INTO grid_export_t (id, name, qty) VALUES (?, ?, ?)"_s,
+                        {i, u"名称%1"_s.arg(i), (i * 37) % 101});
+            t.commit();
+        }
+        zivo::gridtools::SqlTableSource source(db, {u"grid_export_t"_s,
+                                                    {},
+                                                    {},
+                                                    u"id"_s,
+                                                    {{u"id"_s, u"编号"_s, ColumnKind::Integer},
+                                                     {u"name"_s, u"名称"_s, ColumnKind::Text},
+                                                     {u"qty"_s, u"数量"_s, ColumnKind::Integer}}});
+        zivo::gridtools::FilterCondition even;
+        even.field = u"qty"_s;
+        even.op = zivo::gridtools::FilterCondition::Greater;
+        even.value = u"20"_s;
+        source.setFilter({even});
+        source.sort(2, Qt::DescendingOrder);
+        QVERIFY(source.holdsKeys());
+        source.removeFromResult({0, 10});
+
+        // What the grid shows, row by row.
+        Table expected{{u"编号"_s, u"数量"_s}};
+        for (int r = 0; r < source.totalRows(); ++r)
+            expected << QStringList{source.text(r, 0), source.text(r, 2)};
+        QCOMPARE(expected.size() - 1, source.totalRows());
+        // The same order computed here: qty descending, ties by id.
+        QList<QPair<int, int>> kept;
+        for (int i = 0; i < rows; ++i)
+            if ((i * 37) % 101 > 20)
+                kept << qMakePair((i * 37) % 101, i);
+        std::sort(kept.begin(), kept.end(), [](const auto &a, const auto &b) {
+            return a.first != b.first ? a.first > b.first : a.second < b.second;
+        });
+        kept.removeAt(10);
+        kept.removeAt(0);
+        for (qsizetype r = 0; r < kept.size(); ++r)
+            QCOMPARE(expected.at(r + 1).at(0), QString::number(kept.at(r).second));
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"sorted.txt"_s);
+        qint64 last = 0;
+        zivo::gridtools::RowProgress progress;
+        progress.report = [&](qint64 done, qint64) { last = done; };
+        QVERIFY(GridExport::write(path, ExportFormat::Text, source, {{0, u"编号"_s, 0}, {2, u"数量"_s, 0}},
+                                  {}, {}, nullptr, progress));
+        QCOMPARE(readTabs(utf8File(path)), expected);
+        QCOMPARE(last, qint64(source.totalRows()));
     }
 
     // A query grid writes every row straight from the database, without loading them into the grid.

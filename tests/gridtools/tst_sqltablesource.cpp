@@ -5,6 +5,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <algorithm>
 
@@ -65,6 +66,83 @@ GridQuery query(const QString &where = {}, const QVariantList &values = {})
 }
 
 enum Column { Id, Name, Qty, Amount };
+
+// How a test shapes the result: a filter on amount, a sort, rows taken out.
+struct Shape {
+    bool filtered = false;
+    int sortColumn = -1;
+    bool descending = false;
+    QList<int> removed;
+};
+
+bool keeps(const Shape &shape, const Line &l)
+{
+    return !shape.filtered || l.amount > 100;
+}
+
+// The lines as the grid shows them for the shape, computed here.
+QList<Line> shaped(const Shape &shape)
+{
+    QList<Line> result;
+    for (const Line &l : lines())
+        if (keeps(shape, l))
+            result << l;
+    if (shape.sortColumn >= 0) {
+        const auto key = [&](const Line &l) -> QVariant {
+            switch (shape.sortColumn) {
+            case Qty:
+                return l.qty;
+            case Amount:
+                return l.amount;
+            case Name:
+                return l.name;
+            default:
+                return l.id;
+            }
+        };
+        std::stable_sort(result.begin(), result.end(), [&](const Line &a, const Line &b) {
+            const QPartialOrdering order = QVariant::compare(key(a), key(b));
+            return shape.descending ? order == QPartialOrdering::Greater : order == QPartialOrdering::Less;
+        });
+    }
+    QList<int> removed = shape.removed;
+    std::sort(removed.begin(), removed.end(), std::greater<int>());
+    for (int r : removed)
+        result.removeAt(r);
+    return result;
+}
+
+void applyShape(SqlTableSource &source, const Shape &shape)
+{
+    if (shape.filtered) {
+        FilterCondition above;
+        above.field = u"amount"_s;
+        above.op = FilterCondition::Greater;
+        above.value = u"100"_s;
+        source.setFilter({above});
+    }
+    if (shape.sortColumn >= 0)
+        source.sort(shape.sortColumn, shape.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    source.removeFromResult(shape.removed);
+}
+
+// The plan of a statement, its values written into it (EXPLAIN takes no bound values on every
+// engine); the values here are numbers and plain texts.
+QString planOf(zivo::db::Database &db, QString sql, const QVariantList &values)
+{
+    for (const QVariant &v : values) {
+        const int at = int(sql.indexOf(u'?'));
+        const bool number = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                            v.typeId() == QMetaType::Double;
+        sql.replace(at, 1, number ? v.toString() : u"'"_s + v.toString() + u"'"_s);
+    }
+    const bool sqlite = db.engine() == zivo::db::Engine::Sqlite;
+    QStringList plan;
+    QSqlQuery q = db.query((sqlite ? u"EXPLAIN QUERY PLAN "_s : u"EXPLAIN "_s) + sql);
+    while (q.next())
+        plan << q.value(sqlite ? 3 : 0).toString();
+    return plan.join(u'\n');
+}
 
 } // namespace
 
@@ -337,6 +415,7 @@ private Q_SLOTS:
             const QByteArray e = engine.toUtf8();
             QTest::addRow("%s/own order", e.constData()) << engine << -1;
             QTest::addRow("%s/by qty", e.constData()) << engine << int(Qty);
+            QTest::addRow("%s/by the key down", e.constData()) << engine << int(Id);
         }
     }
     void selectedRowsInOneRead()
@@ -379,6 +458,278 @@ private Q_SLOTS:
         QVERIFY(source.forEachRow({Id}, rows,
                                   [&](const QVariantList &, const QStringList &) { return ++visits < 3; }));
         QCOMPARE(visits, 3);
+    }
+
+    // A result sorted by a column no index serves, or filtered, is read once as its keys in order;
+    // a page anywhere in it is then one statement that reads the page's rows by their keys and
+    // sorts nothing.
+    void middlePageReadsItsKeys_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/by qty", e.constData()) << engine << false << int(Qty) << false;
+            QTest::addRow("%s/by amount down", e.constData()) << engine << false << int(Amount) << true;
+            QTest::addRow("%s/filtered", e.constData()) << engine << true << -1 << false;
+            QTest::addRow("%s/filtered by name down", e.constData()) << engine << true << int(Name) << true;
+        }
+    }
+    void middlePageReadsItsKeys()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, filtered);
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        db.exec(u"CREATE UNIQUE INDEX grid_source_t_id ON grid_source_t (id)"_s);
+        SqlTableSource source(db, query());
+        source.setPageSize(100);
+        QVERIFY(!source.holdsKeys());
+        const Shape shape{filtered, column, descending, {}};
+        applyShape(source, shape);
+        QVERIFY(source.holdsKeys());
+        const QList<Line> expected = shaped(shape);
+        QCOMPARE(source.totalRows(), expected.size());
+
+        const int middle = int(expected.size()) / 2 + 7;
+        const int reads = source.pageReads();
+        QCOMPARE(source.index(middle, Name).data().toString(), expected.at(middle).name);
+        QCOMPARE(source.pageReads(), reads + 1);
+        const int page = middle / source.pageSize();
+        for (int r = page * source.pageSize();
+             r < std::min<int>((page + 1) * source.pageSize(), expected.size()); ++r)
+            QCOMPARE(source.index(r, Id).data().toInt(), expected.at(r).id);
+        QCOMPARE(source.pageReads(), reads + 1);
+        QCOMPARE(source.index(expected.size() - 1, Id).data().toInt(), expected.last().id);
+
+        QVariantList values;
+        const QString sql = source.pageStatement(page, &values);
+        const QString plan = planOf(db, sql, values);
+        QVERIFY2(!plan.contains(u"ORDER BY"_s) && !plan.contains(u"Sort"_s),
+                 qPrintable(sql + u"\n"_s + plan));
+        QVERIFY(source.errorString().isEmpty());
+
+        // Sorted by the key again, without a filter: paged along the key's index as before.
+        if (!filtered) {
+            source.sort(Id, Qt::AscendingOrder);
+            QVERIFY(!source.holdsKeys());
+            QCOMPARE(source.index(middle, Id).data().toInt(), lines().at(middle).id);
+        }
+    }
+
+    // Find over a sorted, filtered result, with rows taken out of it: the next row that matches, as
+    // the grid shows the rows; a second find reads no keys anew and agrees.
+    void findInShapedResult_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/own order", e.constData()) << engine << false << -1 << false;
+            QTest::addRow("%s/by qty", e.constData()) << engine << false << int(Qty) << false;
+            QTest::addRow("%s/filtered", e.constData()) << engine << true << -1 << false;
+            QTest::addRow("%s/filtered by amount down", e.constData())
+                << engine << true << int(Amount) << true;
+        }
+    }
+    void findInShapedResult()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, filtered);
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        const Shape shape{filtered, column, descending, {0, 3, 40}};
+        applyShape(source, shape);
+        const QList<Line> expected = shaped(shape);
+        QCOMPARE(source.totalRows(), expected.size());
+
+        // The first row from `from` on whose name holds the text, computed here.
+        const auto firstFrom = [&](int from, const QString &text, bool whole) {
+            for (int r = from; r < expected.size(); ++r)
+                if (whole ? expected.at(r).name == text : expected.at(r).name.contains(text))
+                    return r;
+            return -1;
+        };
+        for (int from : {0, 1, int(expected.size()) / 3, int(expected.size()) - 1}) {
+            QCOMPARE(source.find(Name, {u"-00"_s, false, false}, from), firstFrom(from, u"-00"_s, false));
+            QCOMPARE(source.find(Name, {u"9"_s, false, false}, from), firstFrom(from, u"9"_s, false));
+        }
+        // A line the filter keeps, and its row; none after it.
+        const Line &target = expected.at(expected.size() / 2);
+        const int at = firstFrom(0, target.name, true);
+        QCOMPARE(source.find(Name, {target.name, true, false}, 0), at);
+        QCOMPARE(source.find(Name, {target.name, true, false}, at + 1), -1);
+        QCOMPARE(source.index(at, Id).data().toInt(), target.id);
+        // A row taken out of the result is not found.
+        const Line gone = shaped({filtered, column, descending, {}}).at(3);
+        QCOMPARE(source.find(Name, {gone.name, true, false}, 0), -1);
+        QVERIFY(source.errorString().isEmpty());
+    }
+
+    // Every row of the result, streamed in batches, comes in the grid's order without the rows taken
+    // out of it, whatever the order and the filter.
+    void wholeResultInGridOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("filtered");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("descending");
+        for (const QString &engine : zivo::test::testEngines()) {
+            const QByteArray e = engine.toUtf8();
+            QTest::addRow("%s/own order", e.constData()) << engine << false << -1 << false;
+            QTest::addRow("%s/by the key down", e.constData()) << engine << false << int(Id) << true;
+            QTest::addRow("%s/filtered", e.constData()) << engine << true << -1 << false;
+            QTest::addRow("%s/by qty", e.constData()) << engine << false << int(Qty) << false;
+        }
+    }
+    void wholeResultInGridOrder()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, filtered);
+        QFETCH(int, column);
+        QFETCH(bool, descending);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        source.setPageSize(20); // small batches: many of them over the result
+        const Shape shape{filtered, column, descending, {0, 5, 777}};
+        applyShape(source, shape);
+        QList<int> expected;
+        for (const Line &l : shaped(shape))
+            expected << l.id;
+        QList<int> got;
+        QVERIFY(source.forEachRow({Id}, {}, [&](const QVariantList &values, const QStringList &) {
+            got << values.at(0).toInt();
+            return true;
+        }));
+        QCOMPARE(got, expected);
+        // Every row from the tenth on, selected: the same rows.
+        QList<int> rows;
+        for (int r = 9; r < source.totalRows(); ++r)
+            rows << r;
+        got.clear();
+        QVERIFY(source.forEachRow({Id}, rows, [&](const QVariantList &values, const QStringList &) {
+            got << values.at(0).toInt();
+            return true;
+        }));
+        QCOMPARE(got, expected.mid(9));
+        QVERIFY(source.errorString().isEmpty());
+    }
+
+    // A query ordered by a column it computes: sorted by another column and filtered, its rows
+    // still read by their keys, which are read by the computation.
+    void computedKey_data() { zivo::test::addEngineRows(); }
+    void computedKey()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        GridQuery computed = query();
+        GridColumn code{u"code"_s, u"代码"_s, ColumnKind::Integer};
+        code.expression = u"id * 10 + 1"_s;
+        computed.columns << code;
+        computed.orderBy = u"code DESC"_s;
+        SqlTableSource source(db, computed);
+        source.setPageSize(50);
+        const Shape shape{true, Qty, false, {}};
+        applyShape(source, shape);
+        QVERIFY2(source.errorString().isEmpty(), qPrintable(source.errorString()));
+        QVERIFY(source.holdsKeys());
+        // Ties on qty in the query's own order: code, that is id, descending.
+        QList<Line> expected;
+        for (const Line &l : lines())
+            if (keeps(shape, l))
+                expected << l;
+        std::stable_sort(expected.begin(), expected.end(), [](const Line &a, const Line &b) {
+            return a.qty != b.qty ? a.qty < b.qty : a.id > b.id;
+        });
+        QCOMPARE(source.totalRows(), expected.size());
+        for (int r : {0, 1, 49, 50, int(expected.size()) / 2, int(expected.size()) - 1}) {
+            QCOMPARE(source.index(r, Id).data().toInt(), expected.at(r).id);
+            QCOMPARE(source.index(r, 4).data().toInt(), expected.at(r).id * 10 + 1);
+        }
+        QCOMPARE(source.find(Id, {QString::number(expected.at(7).id), true, false}, 0), 7);
+    }
+
+    // What reads the whole result runs on a worker's connection while the wait popup shows, so the
+    // window's thread keeps painting.
+    void wholeResultWorkShowsTheWait_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("work");
+        for (const QString &engine : zivo::test::testEngines())
+            for (const char *work :
+                 {"sort", "filter", "filter row", "refresh", "figures", "find", "longest texts"})
+                QTest::addRow("%s/%s", engine.toUtf8().constData(), work)
+                    << engine << QString::fromUtf8(work);
+    }
+    void wholeResultWorkShowsTheWait()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, work);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        SqlTableSource source(db, query());
+        QStringList waits;
+        zivo::Wait::install([&](const QString &text) { waits << text; });
+        FilterCondition above;
+        above.field = u"qty"_s;
+        above.op = FilterCondition::Greater;
+        above.value = u"90"_s;
+        if (work == u"sort"_s)
+            source.sort(Amount, Qt::DescendingOrder);
+        else if (work == u"filter"_s)
+            source.setFilter({above});
+        else if (work == u"filter row"_s)
+            source.setFilterRow({{Qty, u"7"_s}});
+        else if (work == u"refresh"_s)
+            source.refresh();
+        else if (work == u"figures"_s)
+            QVERIFY(source.aggregate(Qty, Aggregate::Sum).toLongLong() > 0);
+        else if (work == u"find"_s)
+            QCOMPARE(source.find(Name, {u"货品-0100"_s, true, false}, 0), 99);
+        else
+            QCOMPARE(source.longestTexts({Name}, 1).value(0).size(), 1);
+        zivo::Wait::install({});
+        QCOMPARE(waits, (QStringList{u"正在查找数据，请等候..."_s, QString()}));
+        QVERIFY(source.errorString().isEmpty());
+    }
+
+    // The longest texts of each column over the whole result, as the grid shows them, longest first.
+    void longestTexts_data() { zivo::test::addEngineRows(); }
+    void longestTexts()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fill(db);
+        const QString longName = u"货品-一个很长很长的名称"_s;
+        db.exec(u"UPDATE grid_source_t SET name = ?, amount = ? WHERE id = ?"_s,
+                {longName, 123456.5, rowTotal});
+        SqlTableSource source(db, query());
+        source.setPageSize(50);
+        const QList<QStringList> longest = source.longestTexts({Name, Amount, Qty}, 2);
+        QCOMPARE(longest.size(), 3);
+        QCOMPARE(longest.at(0).size(), 2);
+        QCOMPARE(longest.at(0).first(), longName);
+        QCOMPARE(longest.at(0).at(1).size(), lines().first().name.size());
+        QCOMPARE(longest.at(2).first().size(), 3); // 100, the only quantity of three digits
+        QCOMPARE(source.pageReads(), 0);
+        QCOMPARE(longest.at(1).first(), source.text(rowTotal - 1, Amount));
     }
 
     // A click on the title of the query's own key reads along the key's index, either way,

@@ -1,11 +1,11 @@
 #include "BackgroundQuery.h"
 
 #include "Wait.h"
-#include "core/database/DataModule.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFutureWatcher>
+#include <QSemaphore>
 #include <QSqlRecord>
 #include <QtConcurrent>
 #include <exception>
@@ -30,26 +30,38 @@ QueryRows BackgroundQuery::read(QSqlQuery &query)
     return result;
 }
 
+namespace {
+
+// Work quicker than this is waited for without handling the caller's events: nothing the caller
+// has scheduled (a timer, a queued call) runs in the middle of its step, and the thread is held no
+// longer than a frame or two. Longer work lets the caller's events flow while it runs.
+constexpr int quickWorkMs = 50;
+
+// The work on a connection of the worker's own, made and dropped on the worker's thread; only the
+// address crosses threads.
+QueryRows runOn(const db::DatabaseUrl &url, const BackgroundQuery::Work &work)
+{
+    try {
+        std::unique_ptr<db::Database> own = db::Database::open(url);
+        // Declared after the connection, so the query is finished before the connection goes.
+        QSqlQuery query = work(*own);
+        return BackgroundQuery::read(query);
+    } catch (const db::DbError &e) {
+        QueryRows failed;
+        failed.error = e;
+        return failed;
+    } catch (const std::exception &e) {
+        QueryRows failed;
+        failed.error = db::DbError(QString::fromUtf8(e.what()));
+        return failed;
+    }
+}
+
+} // namespace
+
 QFuture<QueryRows> BackgroundQuery::start(const db::Database &main, Work work)
 {
-    // Only the address crosses to the worker; the connection is made and dropped there.
-    const db::DatabaseUrl url = main.url();
-    return QtConcurrent::run([url, work = std::move(work)]() -> QueryRows {
-        try {
-            std::unique_ptr<db::Database> own = db::Database::open(url);
-            // Declared after the connection, so the query is finished before the connection goes.
-            QSqlQuery query = work(*own);
-            return read(query);
-        } catch (const db::DbError &e) {
-            QueryRows failed;
-            failed.error = e;
-            return failed;
-        } catch (const std::exception &e) {
-            QueryRows failed;
-            failed.error = db::DbError(QString::fromUtf8(e.what()));
-            return failed;
-        }
-    });
+    return QtConcurrent::run([url = main.url(), work = std::move(work)] { return runOn(url, work); });
 }
 
 QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText, Work work)
@@ -57,8 +69,13 @@ QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText
     QueryRows rows;
     {
         WaitScope wait(waitText);
-        QFuture<QueryRows> future = start(main, std::move(work));
-        if (QCoreApplication::instance()) {
+        auto done = std::make_shared<QSemaphore>();
+        QFuture<QueryRows> future = QtConcurrent::run([url = main.url(), work = std::move(work), done] {
+            QueryRows result = runOn(url, work);
+            done->release();
+            return result;
+        });
+        if (!done->tryAcquire(1, quickWorkMs) && QCoreApplication::instance()) {
             QFutureWatcher<QueryRows> watcher;
             QEventLoop loop;
             QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
@@ -73,9 +90,13 @@ QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText
     return rows;
 }
 
-QueryRows BackgroundQuery::run(const QString &waitText, Work work)
+void BackgroundQuery::perform(const db::Database &main, const QString &waitText, Task task)
 {
-    return run(DataModule::instance().database(), waitText, std::move(work));
+    // The rows handed back are none: whatever the task reads it keeps itself.
+    run(main, waitText, [task = std::move(task)](db::Database &db) {
+        task(db);
+        return QSqlQuery(db.connection()); // inactive: no rows to read
+    });
 }
 
 QueryRows BackgroundQuery::select(const db::Database &main, const QString &waitText, const QString &sql,

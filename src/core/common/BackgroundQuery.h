@@ -22,9 +22,11 @@ struct QueryRows {
 // keeps painting. Qt SQL connections belong to the thread that made them, so the worker makes a
 // new connection to the same database (a clone of the caller's) and closes it when done.
 //
-//     const QueryRows found = BackgroundQuery::run(u"正在查找数据，请等候..."_s, [=](db::Database &db) {
+//     const QueryRows found = BackgroundQuery::run(db, u"正在查找数据，请等候..."_s, [=](db::Database &db) {
 //         return db.query(sql, values); // sql and values copied: the work runs on another thread
 //     });
+// Work that reads into a shape of its own (a long list of keys, several statements) is a Task: it
+// fills what the caller hands it and the caller reads that once the call has returned.
 class BackgroundQuery
 {
 public:
@@ -35,12 +37,16 @@ public:
     // Starts the work; the database `main` names only which database to connect to.
     static QFuture<QueryRows> start(const db::Database &main, Work work);
 
-    // Runs the work while the wait popup shows `waitText`: until it is done the caller's thread
-    // keeps handling paint and timer events (not user input), then the popup hides, also when the
-    // work fails. Throws the work's db::DbError in the caller's thread.
+    // Runs the work while the wait popup shows `waitText`: work that is not done within a moment
+    // lets the caller's thread handle paint and timer events (not user input) until it is, then
+    // the popup hides, also when the work fails. Throws the work's db::DbError in the caller's
+    // thread.
     static QueryRows run(const db::Database &main, const QString &waitText, Work work);
-    // The same on the program's connection (Tfm_data).
-    static QueryRows run(const QString &waitText, Work work);
+    // Any work on the worker's connection, under the same wait: it may run several statements
+    // and leave what it read in objects the caller owns, which the caller leaves alone until the
+    // call returns. Throws the work's db::DbError in the caller's thread.
+    using Task = std::function<void(db::Database &db)>;
+    static void perform(const db::Database &main, const QString &waitText, Task task);
     // One statement with bound values.
     static QueryRows select(const db::Database &main, const QString &waitText, const QString &sql,
                             const QVariantList &values = {});

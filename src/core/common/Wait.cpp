@@ -8,6 +8,12 @@ Wait::Handler &handler()
     static Wait::Handler h;
     return h;
 }
+
+QString &shown()
+{
+    static QString text;
+    return text;
+}
 } // namespace
 
 void Wait::install(Handler h)
@@ -17,8 +23,14 @@ void Wait::install(Handler h)
 
 void Wait::show(const QString &text)
 {
+    shown() = text;
     if (handler())
         handler()(text);
+}
+
+QString Wait::current()
+{
+    return shown();
 }
 
 } // namespace zivo

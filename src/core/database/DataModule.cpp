@@ -8,11 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace zivo {
 
-DataModule &DataModule::instance()
-{
-    static DataModule module;
-    return module;
-}
+DataModule::DataModule() = default;
 
 DataModule::~DataModule()
 {

@@ -17,13 +17,17 @@ namespace zivo {
 
 // The data module: the program's connection, the application server on it, and the result sets
 // that outlive the windows that made them (kept as "QView" + function code, the names the reports
-// look them up by). Created at start-up before any window; lives until the program ends.
+// look them up by). The desktop start-up owns the one module of a run and hands its connection
+// and server to the main window, which hands them to every window; nothing reaches for it.
 class DataModule : public QObject
 {
     Q_OBJECT
 
 public:
-    static DataModule &instance();
+    DataModule();
+    ~DataModule() override;
+    DataModule(const DataModule &) = delete;
+    DataModule &operator=(const DataModule &) = delete;
 
     void attach(std::unique_ptr<db::Database> database);
     void detach();
@@ -38,9 +42,6 @@ public:
     QAbstractItemModel *result(const QString &name) const;
 
 private:
-    DataModule() = default;
-    ~DataModule() override;
-
     std::unique_ptr<db::Database> m_db;
     std::unique_ptr<outside::AppServer> m_server;
     QHash<QString, QAbstractItemModel *> m_results;

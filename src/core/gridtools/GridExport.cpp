@@ -376,7 +376,7 @@ QString GridExport::withExtension(const QString &typedName, ExportFormat format)
 
 bool GridExport::write(const QString &path, ExportFormat format, GridSource &source,
                        const QList<Column> &columns, const QList<int> &rows, const QString &title,
-                       QString *error)
+                       QString *error, const RowProgress &progress)
 {
     QString message;
     std::unique_ptr<Writer> writer;
@@ -423,12 +423,17 @@ bool GridExport::write(const QString &path, ExportFormat format, GridSource &sou
     bool ok = writer->begin(columns, numeric);
     if (ok) {
         bool written = true;
-        ok = source.forEachRow(chosen, rows, [&](const QVariantList &values, const QStringList &texts) {
-            written = writer->row(values, texts);
-            return written;
-        });
+        ok = source.streamRows(
+            chosen, rows,
+            [&](const QVariantList &values, const QStringList &texts) {
+                written = writer->row(values, texts);
+                return written;
+            },
+            progress);
         ok = ok && written;
     }
+    if (progress.cancelled())
+        return false; // the writer's destructor drops the unfinished file
     if (!ok) {
         if (error)
             *error =

@@ -41,12 +41,14 @@ public:
     // case) keeps its name.
     static QString withExtension(const QString &typedName, ExportFormat format);
 
-    // Writes the rows (every row of the result when rows is empty) of the source. title names the
-    // table (HTML title, worksheet). The file is replaced only when everything was written; false
-    // with *error otherwise.
+    // Writes the rows (every row of the result when rows is empty) of the source, reading them
+    // once in order and telling progress how far it has come. title names the table (HTML title,
+    // worksheet). The file is replaced only when everything was written; false with *error
+    // otherwise, and false with no error when progress cancelled it (the file that was there
+    // stays as it was).
     static bool write(const QString &path, ExportFormat format, GridSource &source,
                       const QList<Column> &columns, const QList<int> &rows, const QString &title,
-                      QString *error = nullptr);
+                      QString *error = nullptr, const RowProgress &progress = {});
 };
 
 } // namespace zivo::gridtools

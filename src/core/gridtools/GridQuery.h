@@ -18,6 +18,10 @@ struct GridQuery {
     // order keeps the pages stable and lets the last pages of a large result be read backwards.
     QString orderBy;
     QList<GridColumn> columns;
+    // The columns (comma-separated) that tell one row of the result from every other; empty: the
+    // columns of orderBy. A sorted or filtered result is held as the list of its rows' keys in
+    // order, and a page is read as the rows of its keys, so scrolling never sorts again.
+    QString key;
 };
 
 } // namespace zivo::gridtools

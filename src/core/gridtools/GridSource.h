@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 
 class QAbstractItemModel;
@@ -25,6 +26,17 @@ struct FindOptions {
 
 // Footer figures over every row of the result (not only the rows loaded).
 enum class Aggregate { Sum, Average, Count };
+
+// How far a long pass over the rows (an export, a copy) has come, and a way to stop it.
+struct RowProgress {
+    // Rows handed on between two reports.
+    static constexpr qint64 step = 256;
+    // Called every step rows and once at the end: rows handed on so far, rows to hand on.
+    std::function<void(qint64 done, qint64 total)> report;
+    // Set (by the caller's cancel button, say): the pass stops at the next row.
+    const std::atomic<bool> *cancel = nullptr;
+    bool cancelled() const { return cancel && cancel->load(); }
+};
 
 // The rows a DataGrid shows: the result of a query paged from the database (SqlTableSource) or a
 // model held in memory (ModelSource). Rows are numbered as the grid shows them, after sorting,
@@ -73,6 +85,13 @@ public:
     // results stream from the database without being held. False when the rows cannot be read.
     using RowVisitor = std::function<bool(const QVariantList &values, const QStringList &texts)>;
     virtual bool forEachRow(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit) = 0;
+    // forEachRow, telling progress how far it has come; false also when progress cancelled it.
+    bool streamRows(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit,
+                    const RowProgress &progress);
+
+    // The texts of each column that are longest (in characters) over the whole result, at most
+    // count of them per column, longest first: what a column must be wide enough to show.
+    virtual QList<QStringList> longestTexts(const QList<int> &columns, int count) = 0;
 
     // The last error in reading, empty when none.
     virtual QString errorString() const = 0;

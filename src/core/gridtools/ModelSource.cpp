@@ -147,6 +147,21 @@ bool ModelSource::forEachRow(const QList<int> &columns, const QList<int> &rows, 
     return true;
 }
 
+QList<QStringList> ModelSource::longestTexts(const QList<int> &columns, int count)
+{
+    QList<QStringList> longest;
+    for (int c : columns) {
+        QStringList texts;
+        for (int r = 0; r < rowCount(); ++r)
+            texts << text(r, c);
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const QString &a, const QString &b) { return a.size() > b.size(); });
+        texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+        longest << texts.mid(0, std::max(0, count));
+    }
+    return longest;
+}
+
 bool ModelSource::acceptsSourceRow(int sourceRow, const QModelIndex &sourceParent, int exceptColumn) const
 {
     QAbstractItemModel *source = sourceModel();

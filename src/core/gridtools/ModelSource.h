@@ -43,6 +43,7 @@ public:
     int find(int column, const FindOptions &options, int fromRow) override;
     void removeFromResult(const QList<int> &rows) override;
     bool forEachRow(const QList<int> &columns, const QList<int> &rows, const RowVisitor &visit) override;
+    QList<QStringList> longestTexts(const QList<int> &columns, int count) override;
     QString errorString() const override { return {}; }
 
 protected:

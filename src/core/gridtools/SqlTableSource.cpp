@@ -3,6 +3,7 @@
 #include "core/common/BackgroundQuery.h"
 #include "database/Database.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -13,75 +14,26 @@ namespace zivo::gridtools {
 namespace {
 // Pages kept in memory; the oldest one read goes first.
 constexpr int pagesKept = 32;
+// Keys per statement when many rows are read by their keys (an export, a copy).
+constexpr int keysPerRead = 1000;
 const char16_t findWaitText[] = u"正在查找数据，请等候...";
-} // namespace
 
-SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
-    : QAbstractTableModel(parent), m_db(db), m_query(query)
+QString waitText()
 {
-    count();
-    m_shown = std::min(m_pageSize, m_queryRows);
+    return QString::fromUtf16(findWaitText);
 }
 
-SqlTableSource::~SqlTableSource() = default;
-
-void SqlTableSource::refresh()
+// One text per key, for matching the rows read back with the keys asked for.
+QString keyText(const QVariantList &values, qsizetype at, int width)
 {
-    beginResetModel();
-    m_pages.clear();
-    m_recent.clear();
-    m_removed.clear();
-    m_pageReads = 0;
-    m_figuresValid = false;
-    count();
-    m_shown = std::min(m_pageSize, m_queryRows);
-    endResetModel();
-}
-
-void SqlTableSource::setFetchMode(Fetch mode)
-{
-    if (mode == m_fetch)
-        return;
-    beginResetModel();
-    m_fetch = mode;
-    m_shown = std::min(m_pageSize, m_queryRows);
-    endResetModel();
-}
-
-void SqlTableSource::setPageSize(int rows)
-{
-    beginResetModel();
-    m_pageSize = std::max(1, rows);
-    m_pages.clear();
-    m_recent.clear();
-    m_shown = std::min(m_pageSize, m_queryRows);
-    endResetModel();
-}
-
-SqlTableSource::Statement SqlTableSource::whereClause(int exceptColumn) const
-{
-    Statement where;
-    where.values = m_query.values;
-    QStringList parts;
-    if (!m_query.where.trimmed().isEmpty())
-        parts << u"("_s + m_query.where + u")"_s;
-    // The custom filter comes after the report's own condition, which is still asked first.
-    const SqlCondition filter = FilterCondition::toSql(m_filter, m_query.columns, m_db.engine());
-    if (!filter.isEmpty()) {
-        parts << u"("_s + filter.sql + u")"_s;
-        where.values += filter.values;
+    QString text;
+    for (int i = 0; i < width; ++i) {
+        const QVariant &v = values.at(at + i);
+        text += v.isNull() ? QStringLiteral("\x01") : v.toString();
+        text += u'\x1f';
     }
-    const SqlCondition row = filterRowSql(m_filterRow, m_query.columns, m_db.engine(), exceptColumn);
-    if (!row.isEmpty()) {
-        parts << u"("_s + row.sql + u")"_s;
-        where.values += row.values;
-    }
-    if (!parts.isEmpty())
-        where.sql = u" WHERE "_s + parts.join(u" AND "_s);
-    return where;
+    return text;
 }
-
-namespace {
 
 struct OrderTerm {
     QString expression;
@@ -133,26 +85,189 @@ QString termText(const OrderTerm &term, bool reversed)
            (nulls.isEmpty() ? QString() : u" "_s + nulls);
 }
 
+// Reads the keys a statement selects, in its order, into keys.
+void readKeys(db::Database &db, const QString &sql, const QVariantList &values, SqlTableSource::Keys *keys)
+{
+    QSqlQuery q = db.query(sql, values);
+    const int width = keys->width;
+    while (q.next())
+        for (int i = 0; i < width; ++i)
+            keys->values.append(q.value(i));
+}
+
+// The expressions of an order's terms; empty when the order cannot be read term by term.
+QStringList orderExpressions(const QString &order)
+{
+    QList<OrderTerm> terms;
+    QStringList expressions;
+    if (!parseOrder(order, &terms))
+        return {};
+    for (const OrderTerm &t : terms)
+        expressions << t.expression;
+    return expressions;
+}
+
 } // namespace
 
-QString SqlTableSource::orderClause(bool reversed) const
+SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_query(query)
 {
-    QList<OrderTerm> own;
-    const bool ownParsed = parseOrder(m_query.orderBy, &own);
+    const QStringList names = m_query.key.trimmed().isEmpty() ? orderExpressions(m_query.orderBy)
+                                                              : m_query.key.split(u',', Qt::SkipEmptyParts);
+    for (const QString &name : names) {
+        const QString column = name.trimmed();
+        m_keyColumns << keyExpression(column);
+        // Selected under its own name, so that an order naming it still finds it.
+        m_keySelect << (m_keyColumns.last() == column ? column : m_keyColumns.last() + u" AS "_s + column);
+    }
+    try {
+        const Loaded loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder);
+        m_queryRows = loaded.rows;
+        m_keys = loaded.keys;
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+    }
+    m_shown = std::min(m_pageSize, m_queryRows);
+}
+
+SqlTableSource::~SqlTableSource() = default;
+
+bool SqlTableSource::wantsKeys(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
+                               Qt::SortOrder order) const
+{
+    if (m_keyColumns.isEmpty())
+        return false;
+    if (!filter.isEmpty() || !row.isEmpty())
+        return true;
+    bool own = true;
+    orderClause(sortColumn, order, false, &own);
+    return !own;
+}
+
+SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, const FilterRowValues &row,
+                                            int sortColumn, Qt::SortOrder order) const
+{
+    Loaded loaded;
+    const Statement where = whereClause(filter, row);
+    if (!wantsKeys(filter, row, sortColumn, order)) {
+        const QueryRows counted = BackgroundQuery::select(
+            m_db, waitText(), u"SELECT COUNT(*) FROM "_s + m_query.from + where.sql, where.values);
+        loaded.rows = counted.rows.value(0).value(0).toInt();
+        return loaded;
+    }
+    // The one sort of the result, done once: the keys in order, a few bytes a row.
+    auto keys = std::make_shared<Keys>();
+    keys->width = int(m_keyColumns.size());
+    const QString sql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
+                        orderClause(sortColumn, order);
+    BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
+        readKeys(db, sql, values, keys.get());
+    });
+    loaded.rows = keys->size();
+    loaded.keys = keys;
+    return loaded;
+}
+
+void SqlTableSource::adopt(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
+                           Qt::SortOrder order, const Loaded &loaded, const QString &error)
+{
+    beginResetModel();
+    m_filter = filter;
+    m_filterRow = row;
+    m_sortColumn = sortColumn;
+    m_sortOrder = order;
+    m_queryRows = loaded.rows;
+    m_keys = loaded.keys;
+    m_error = error;
+    m_pages.clear();
+    m_recent.clear();
+    // Positions of removed rows mean nothing in another result or order: it is read anew.
+    m_removed.clear();
+    m_shown = std::min(m_pageSize, m_queryRows);
+    endResetModel();
+}
+
+void SqlTableSource::refresh()
+{
+    Loaded loaded;
+    QString error;
+    // Read before the model resets: until the new result is there the view shows the old one.
+    try {
+        loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder);
+    } catch (const db::DbError &e) {
+        error = e.message();
+    }
+    m_pageReads = 0;
+    m_figuresValid = false;
+    adopt(m_filter, m_filterRow, m_sortColumn, m_sortOrder, loaded, error);
+}
+
+void SqlTableSource::setFetchMode(Fetch mode)
+{
+    if (mode == m_fetch)
+        return;
+    beginResetModel();
+    m_fetch = mode;
+    m_shown = std::min(m_pageSize, m_queryRows);
+    endResetModel();
+}
+
+void SqlTableSource::setPageSize(int rows)
+{
+    beginResetModel();
+    m_pageSize = std::max(1, rows);
+    m_pages.clear();
+    m_recent.clear();
+    m_shown = std::min(m_pageSize, m_queryRows);
+    endResetModel();
+}
+
+SqlTableSource::Statement SqlTableSource::whereClause(const FilterConditions &filter,
+                                                      const FilterRowValues &row, int exceptColumn) const
+{
+    Statement where;
+    where.values = m_query.values;
+    QStringList parts;
+    if (!m_query.where.trimmed().isEmpty())
+        parts << u"("_s + m_query.where + u")"_s;
+    // The custom filter comes after the report's own condition, which is still asked first.
+    const SqlCondition custom = FilterCondition::toSql(filter, m_query.columns, m_db.engine());
+    if (!custom.isEmpty()) {
+        parts << u"("_s + custom.sql + u")"_s;
+        where.values += custom.values;
+    }
+    const SqlCondition chosen = filterRowSql(row, m_query.columns, m_db.engine(), exceptColumn);
+    if (!chosen.isEmpty()) {
+        parts << u"("_s + chosen.sql + u")"_s;
+        where.values += chosen.values;
+    }
+    if (!parts.isEmpty())
+        where.sql = u" WHERE "_s + parts.join(u" AND "_s);
+    return where;
+}
+
+QString SqlTableSource::orderClause(int sortColumn, Qt::SortOrder sortOrder, bool reversed, bool *own) const
+{
+    if (own)
+        *own = true;
+    QList<OrderTerm> terms;
+    const bool ownParsed = parseOrder(m_query.orderBy, &terms);
     QStringList keys;
     QString clicked;
-    if (m_sortColumn >= 0 && m_sortColumn < m_query.columns.size()) {
-        clicked = m_query.columns.at(m_sortColumn).sqlReference();
-        const bool descending = m_sortOrder == Qt::DescendingOrder;
-        if (ownParsed && !own.isEmpty() &&
-            own.first().expression.compare(clicked, Qt::CaseInsensitive) == 0) {
+    if (sortColumn >= 0 && sortColumn < m_query.columns.size()) {
+        clicked = m_query.columns.at(sortColumn).sqlReference();
+        const bool descending = sortOrder == Qt::DescendingOrder;
+        if (ownParsed && !terms.isEmpty() &&
+            terms.first().expression.compare(clicked, Qt::CaseInsensitive) == 0) {
             // The title of the query's own first key: its own order or that order backwards, which
             // the key's index serves either way without sorting.
-            const bool backwards = reversed != (descending != own.first().descending);
-            for (const OrderTerm &t : own)
+            const bool backwards = reversed != (descending != terms.first().descending);
+            for (const OrderTerm &t : terms)
                 keys << termText(t, backwards);
             return u" ORDER BY "_s + keys.join(u", "_s);
         }
+        if (own)
+            *own = false;
         // Empty values first in ascending order, as in the grids held in memory. The clause is
         // written only where the engine would place them otherwise, so an index on the column
         // can still be read in order.
@@ -164,7 +279,7 @@ QString SqlTableSource::orderClause(bool reversed) const
     if (!m_query.orderBy.trimmed().isEmpty()) {
         if (ownParsed) {
             // The query's own order breaks ties; a term already ordered by adds nothing.
-            for (const OrderTerm &t : own)
+            for (const OrderTerm &t : terms)
                 if (t.expression.compare(clicked, Qt::CaseInsensitive) != 0)
                     keys << termText(t, reversed);
         } else if (reversed) {
@@ -199,49 +314,133 @@ int SqlTableSource::gridRow(int position) const
     return position - before;
 }
 
-void SqlTableSource::count()
-{
-    const Statement where = whereClause();
-    try {
-        m_queryRows =
-            m_db.scalar(u"SELECT COUNT(*) FROM "_s + m_query.from + where.sql, where.values).toInt();
-        m_error.clear();
-    } catch (const db::DbError &e) {
-        m_queryRows = 0;
-        m_error = e.message();
-    }
-}
-
-void SqlTableSource::loadPage(int page) const
+SqlTableSource::Statement SqlTableSource::keysStatement(const Keys &keys, int from, int to) const
 {
     QStringList items;
     for (const GridColumn &c : m_query.columns)
         items << c.selectItem();
-    const Statement where = whereClause();
+    items += m_keyColumns;
+    Statement read = whereClause();
+    const int width = keys.width;
+    QStringList alternatives;
+    QVariantList bound;
+    if (width == 1) {
+        // One key column: an IN list, which the key's index answers row by row.
+        QStringList marks;
+        bool nullKey = false;
+        for (int p = from; p < to; ++p) {
+            const QVariant &v = keys.values.at(p);
+            if (v.isNull()) {
+                nullKey = true;
+                continue;
+            }
+            marks << u"?"_s;
+            bound << v;
+        }
+        if (!marks.isEmpty())
+            alternatives << m_keyColumns.first() + u" IN ("_s + marks.join(u", "_s) + u")"_s;
+        if (nullKey)
+            alternatives << m_keyColumns.first() + u" IS NULL"_s;
+    } else {
+        for (int p = from; p < to; ++p) {
+            QStringList terms;
+            for (int i = 0; i < width; ++i) {
+                const QVariant &v = keys.values.at(qsizetype(p) * width + i);
+                if (v.isNull()) {
+                    terms << m_keyColumns.at(i) + u" IS NULL"_s;
+                } else {
+                    terms << m_keyColumns.at(i) + u" = ?"_s;
+                    bound << v;
+                }
+            }
+            alternatives << u"("_s + terms.join(u" AND "_s) + u")"_s;
+        }
+    }
+    if (alternatives.isEmpty())
+        alternatives << u"1 = 0"_s;
+    read.sql = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
+               (read.sql.isEmpty() ? u" WHERE "_s : read.sql + u" AND "_s) + u"("_s +
+               alternatives.join(u" OR "_s) + u")"_s;
+    read.values += bound;
+    return read;
+}
+
+QList<QVariantList> SqlTableSource::rowsOfKeys(const Keys &keys, int from, int to) const
+{
+    const Statement read = keysStatement(keys, from, to);
+    QSqlQuery q = m_db.query(read.sql, read.values);
+    const int n = int(m_query.columns.size());
+    const int width = keys.width;
+    QHash<QString, QVariantList> found;
+    found.reserve(to - from);
+    QVariantList key(width);
+    while (q.next()) {
+        QVariantList row(n);
+        for (int c = 0; c < n; ++c)
+            row[c] = q.value(c);
+        for (int i = 0; i < width; ++i)
+            key[i] = q.value(n + i);
+        found.insert(keyText(key, 0, width), row);
+    }
     QList<QVariantList> rows;
+    rows.reserve(to - from);
+    for (int p = from; p < to; ++p)
+        rows << found.value(keyText(keys.values, qsizetype(p) * width, width), QVariantList(n));
+    return rows;
+}
+
+QString SqlTableSource::pageStatement(int page, QVariantList *values) const
+{
+    const qlonglong offset = qlonglong(page) * m_pageSize;
+    if (m_keys) {
+        const Statement read = keysStatement(*m_keys, int(std::min<qlonglong>(offset, m_keys->size())),
+                                             int(std::min<qlonglong>(offset + m_pageSize, m_keys->size())));
+        if (values)
+            *values = read.values;
+        return read.sql;
+    }
+    QStringList items;
+    for (const GridColumn &c : m_query.columns)
+        items << c.selectItem();
+    const Statement where = whereClause();
     // An OFFSET costs the rows it skips: the second half of the result is read backwards from
     // its end, so the last page comes as quickly as the first.
-    const qlonglong offset = qlonglong(page) * m_pageSize;
     const qlonglong wanted = std::min<qlonglong>(m_pageSize, m_queryRows - offset);
-    const QString backwards = offset > m_queryRows / 2 && wanted > 0 ? orderClause(true) : QString();
+    const QString backwards =
+        offset > m_queryRows / 2 && wanted > 0 ? orderClause(m_sortColumn, m_sortOrder, true) : QString();
+    if (values)
+        *values = where.values + (backwards.isEmpty() ? QVariantList{m_pageSize, offset}
+                                                      : QVariantList{wanted, m_queryRows - offset - wanted});
+    return u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
+           (backwards.isEmpty() ? orderSql() : backwards) + u" LIMIT ? OFFSET ?"_s;
+}
+
+void SqlTableSource::loadPage(int page) const
+{
+    QList<QVariantList> rows;
     try {
-        QSqlQuery q = backwards.isEmpty()
-                          ? m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
-                                           where.sql + orderClause() + u" LIMIT ? OFFSET ?"_s,
-                                       where.values + QVariantList{m_pageSize, offset})
-                          : m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
-                                           where.sql + backwards + u" LIMIT ? OFFSET ?"_s,
-                                       where.values + QVariantList{wanted, m_queryRows - offset - wanted});
-        const int n = int(m_query.columns.size());
-        while (q.next()) {
-            QVariantList row;
-            row.reserve(n);
-            for (int c = 0; c < n; ++c)
-                row << q.value(c);
-            rows << row;
+        if (m_keys) {
+            const qlonglong from = std::min<qlonglong>(qlonglong(page) * m_pageSize, m_keys->size());
+            const qlonglong to = std::min<qlonglong>(from + m_pageSize, m_keys->size());
+            rows = rowsOfKeys(*m_keys, int(from), int(to));
+        } else {
+            const qlonglong offset = qlonglong(page) * m_pageSize;
+            const bool backwards = offset > m_queryRows / 2 && m_queryRows - offset > 0 &&
+                                   !orderClause(m_sortColumn, m_sortOrder, true).isEmpty();
+            QVariantList values;
+            const QString sql = pageStatement(page, &values);
+            QSqlQuery q = m_db.query(sql, values);
+            const int n = int(m_query.columns.size());
+            while (q.next()) {
+                QVariantList row;
+                row.reserve(n);
+                for (int c = 0; c < n; ++c)
+                    row << q.value(c);
+                rows << row;
+            }
+            if (backwards)
+                std::reverse(rows.begin(), rows.end());
         }
-        if (!backwards.isEmpty())
-            std::reverse(rows.begin(), rows.end());
     } catch (const db::DbError &e) {
         // The page stays empty rather than asking again on every paint.
         m_error = e.message();
@@ -341,15 +540,20 @@ void SqlTableSource::fetchMore(const QModelIndex &parent)
 
 void SqlTableSource::sort(int column, Qt::SortOrder order)
 {
-    beginResetModel();
-    m_sortColumn = column;
-    m_sortOrder = order;
-    m_pages.clear();
-    m_recent.clear();
-    // Positions of removed rows mean nothing in the new order: the result is read anew.
-    m_removed.clear();
-    m_shown = std::min(m_pageSize, m_queryRows);
-    endResetModel();
+    Loaded loaded;
+    if (wantsKeys(m_filter, m_filterRow, column, order)) {
+        try {
+            loaded = load(m_filter, m_filterRow, column, order);
+        } catch (const db::DbError &e) {
+            m_error = e.message();
+            return;
+        }
+    } else {
+        // Along the key's index: no sort to do; the rows are counted as they are. Rows taken out
+        // of the result come back, as in any new order.
+        loaded.rows = m_queryRows;
+    }
+    adopt(m_filter, m_filterRow, column, order, loaded, m_error);
 }
 
 void SqlTableSource::setColumnTitle(int column, const QString &title)
@@ -380,38 +584,49 @@ QString SqlTableSource::text(int row, int column)
 
 void SqlTableSource::computeFigures()
 {
-    const int n = int(m_query.columns.size());
-    m_sums = QList<QVariant>(n);
-    m_counts = QList<qlonglong>(n, 0);
-    m_figuresValid = true;
-    if (n == 0)
+    // Asked again while the figures are read (the window paints meanwhile): the figures read
+    // now will answer it.
+    if (m_computingFigures)
         return;
-    QStringList items;
-    for (const GridColumn &c : m_query.columns) {
-        items << u"COUNT("_s + c.sqlReference() + u")"_s;
-        if (c.isNumeric())
-            items << u"SUM("_s + c.sqlReference() + u")"_s;
-    }
-    const Statement where = whereClause();
-    try {
-        QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql,
-                                 where.values);
-        if (!q.next())
-            return;
-        int i = 0;
-        for (int c = 0; c < n; ++c) {
-            m_counts[c] = q.value(i++).toLongLong();
-            if (m_query.columns.at(c).isNumeric()) {
-                const QVariant sum = q.value(i++);
-                if (m_query.columns.at(c).kind == ColumnKind::Integer)
-                    m_sums[c] = sum.isNull() ? qlonglong(0) : sum.toLongLong();
-                else
-                    m_sums[c] = sum.isNull() ? 0.0 : sum.toDouble();
-            }
+    const int n = int(m_query.columns.size());
+    QList<QVariant> sums(n);
+    QList<qlonglong> counts(n, 0);
+    if (n > 0) {
+        QStringList items;
+        for (const GridColumn &c : m_query.columns) {
+            items << u"COUNT("_s + c.sqlReference() + u")"_s;
+            if (c.isNumeric())
+                items << u"SUM("_s + c.sqlReference() + u")"_s;
         }
-    } catch (const db::DbError &e) {
-        m_error = e.message();
+        const Statement where = whereClause();
+        m_computingFigures = true;
+        try {
+            const QueryRows read = BackgroundQuery::select(
+                m_db, waitText(), u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql,
+                where.values);
+            m_computingFigures = false;
+            if (read.rows.isEmpty())
+                return;
+            const QVariantList &row = read.rows.first();
+            int i = 0;
+            for (int c = 0; c < n; ++c) {
+                counts[c] = row.value(i++).toLongLong();
+                if (m_query.columns.at(c).isNumeric()) {
+                    const QVariant sum = row.value(i++);
+                    if (m_query.columns.at(c).kind == ColumnKind::Integer)
+                        sums[c] = sum.isNull() ? qlonglong(0) : sum.toLongLong();
+                    else
+                        sums[c] = sum.isNull() ? 0.0 : sum.toDouble();
+                }
+            }
+        } catch (const db::DbError &e) {
+            m_computingFigures = false;
+            m_error = e.message();
+        }
     }
+    m_sums = sums;
+    m_counts = counts;
+    m_figuresValid = true;
 }
 
 QVariant SqlTableSource::aggregate(int column, Aggregate aggregate)
@@ -449,14 +664,30 @@ QVariant SqlTableSource::aggregate(int column, Aggregate aggregate)
 
 void SqlTableSource::setFilter(const FilterConditions &conditions)
 {
-    m_filter = conditions;
-    refresh();
+    Loaded loaded;
+    QString error;
+    try {
+        loaded = load(conditions, m_filterRow, m_sortColumn, m_sortOrder);
+    } catch (const db::DbError &e) {
+        error = e.message();
+    }
+    m_pageReads = 0;
+    m_figuresValid = false;
+    adopt(conditions, m_filterRow, m_sortColumn, m_sortOrder, loaded, error);
 }
 
 void SqlTableSource::setFilterRow(const FilterRowValues &values)
 {
-    m_filterRow = values;
-    refresh();
+    Loaded loaded;
+    QString error;
+    try {
+        loaded = load(m_filter, values, m_sortColumn, m_sortOrder);
+    } catch (const db::DbError &e) {
+        error = e.message();
+    }
+    m_pageReads = 0;
+    m_figuresValid = false;
+    adopt(m_filter, values, m_sortColumn, m_sortOrder, loaded, error);
 }
 
 QStringList SqlTableSource::distinctTexts(int column, int limit)
@@ -498,23 +729,77 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
         text = u"UPPER("_s + text + u")"_s;
         needle = needle.toUpper();
     }
-    QString match;
-    if (options.wholeField)
-        match = u"t = ?"_s;
-    else
-        match = m_db.dialect().containsBound(u"t"_s);
-    const QString order = orderClause();
+    const QString match = options.wholeField ? text + u" = ?"_s : m_db.dialect().containsBound(text);
+    const int position = rowPosition(fromRow);
+    if (m_keyColumns.isEmpty())
+        return findByRowNumber(match, needle, position);
+
+    // The database finds the keys of the matching rows; where they stand comes from the keys of
+    // the result in order, read once (the result's own list when it has one).
+    struct Work {
+        std::shared_ptr<const Keys> keys;
+        int found = -1;
+    };
+    auto work = std::make_shared<Work>();
+    work->keys = m_keys;
     const Statement where = whereClause();
-    const QString sql = u"SELECT rn FROM (SELECT ROW_NUMBER() OVER ("_s + order.trimmed() + u") AS rn, "_s +
-                        text + u" AS t FROM "_s + m_query.from + where.sql + u") f WHERE rn > ? AND "_s +
-                        match + u" ORDER BY rn LIMIT 1"_s;
-    int position = rowPosition(fromRow);
+    const QString keysSql =
+        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    const QString matchSql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from +
+                             (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) + match;
+    const QVariantList values = where.values;
+    const QSet<int> removed(m_removed.keyBegin(), m_removed.keyEnd());
+    const int width = int(m_keyColumns.size());
+    try {
+        BackgroundQuery::perform(m_db, waitText(), [=](db::Database &db) {
+            if (!work->keys) {
+                auto keys = std::make_shared<Keys>();
+                keys->width = width;
+                readKeys(db, keysSql, values, keys.get());
+                work->keys = keys;
+            }
+            QSet<QString> matching;
+            QSqlQuery q = db.query(matchSql, values + QVariantList{needle});
+            QVariantList key(width);
+            while (q.next()) {
+                for (int i = 0; i < width; ++i)
+                    key[i] = q.value(i);
+                matching.insert(keyText(key, 0, width));
+            }
+            if (matching.isEmpty())
+                return;
+            const Keys &keys = *work->keys;
+            for (int p = position; p < keys.size(); ++p) {
+                if (!removed.contains(p) &&
+                    matching.contains(keyText(keys.values, qsizetype(p) * width, width))) {
+                    work->found = p;
+                    return;
+                }
+            }
+        });
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return -1;
+    }
+    if (!m_keys)
+        keep(work->keys);
+    return work->found < 0 ? -1 : gridRow(work->found);
+}
+
+int SqlTableSource::findByRowNumber(const QString &match, const QString &needle, int position)
+{
+    // Rows without a key: numbered in the database on every find.
+    const Statement where = whereClause();
+    const QString sql = u"SELECT rn FROM (SELECT ROW_NUMBER() OVER ("_s + orderSql().trimmed() +
+                        u") AS rn, "_s + u"CASE WHEN "_s + match + u" THEN 1 ELSE 0 END AS hit FROM "_s +
+                        m_query.from + where.sql + u") f WHERE rn > ? AND hit = 1 ORDER BY rn LIMIT 1"_s;
     try {
         for (;;) {
-            const QVariant rn = m_db.scalar(sql, where.values + QVariantList{position, needle});
-            if (rn.isNull())
+            const QueryRows found = BackgroundQuery::select(
+                m_db, waitText(), sql, QVariantList{needle} + where.values + QVariantList{position});
+            if (found.rows.isEmpty())
                 return -1;
-            position = rn.toInt() - 1;
+            position = found.rows.first().value(0).toInt() - 1;
             if (!m_removed.contains(position))
                 return gridRow(position);
             ++position;
@@ -581,7 +866,39 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
             }
             return true;
         }
-        // Many rows: one forward query from the first of them to the last, in the grid's order,
+        if (streamsAlongKey()) {
+            // Many rows in the order of the key: batches along its index, from the first row on.
+            int next = 0; // index in rows of the next row to hand on
+            int shown = first;
+            bool stopped = false;
+            const bool read = streamAlongKey(rowPosition(first), rowPosition(last),
+                                             [&](int position, const QVariantList &row) {
+                                                 if (m_removed.contains(position) || shown++ != rows.at(next))
+                                                     return true;
+                                                 ++next;
+                                                 stopped = !hand(row);
+                                                 return !stopped && next < rows.size();
+                                             });
+            // Fewer rows than counted: the data changed under the grid.
+            return read && (stopped || next == rows.size());
+        }
+        // Many rows in another order: read by their keys, a batch at a time, in order. A query on
+        // the whole result would have to sort it before its first row came.
+        std::shared_ptr<const Keys> keys;
+        try {
+            keys = orderedKeys();
+        } catch (const db::DbError &e) {
+            m_error = e.message();
+            return false;
+        }
+        if (keys) {
+            QList<int> positions;
+            positions.reserve(rows.size());
+            for (int r : rows)
+                positions << rowPosition(r);
+            return forEachKeyed(*keys, positions, hand);
+        }
+        // Rows without a key: one forward query from the first of them to the last, in the grid's order,
         // handing on the chosen ones. Reading them page by page would skip the rows before each
         // page again, which grows with the square of the selection.
         const int from = rowPosition(first);
@@ -589,7 +906,7 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         int next = 0; // index in rows of the next row to hand on
         try {
             QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
-                                         where.sql + orderClause() + u" LIMIT ? OFFSET ?"_s,
+                                         where.sql + orderSql() + u" LIMIT ? OFFSET ?"_s,
                                      where.values + QVariantList{to - from + 1, from});
             int position = from;
             int shown = first;
@@ -613,10 +930,31 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return next == rows.size();
     }
 
-    // The whole result in one pass over a forward-only query, without filling the page cache.
+    if (streamsAlongKey())
+        return streamAlongKey(0, -1, [&](int position, const QVariantList &row) {
+            return (!m_removed.isEmpty() && m_removed.contains(position)) || hand(row);
+        });
+    // Read by the keys in order: the result is not sorted again, and the rows come in batches
+    // from the first on.
+    std::shared_ptr<const Keys> keys;
+    try {
+        keys = orderedKeys();
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return false;
+    }
+    if (keys) {
+        QList<int> positions;
+        positions.reserve(keys->size());
+        for (int p = 0; p < keys->size(); ++p)
+            if (m_removed.isEmpty() || !m_removed.contains(p))
+                positions << p;
+        return forEachKeyed(*keys, positions, hand);
+    }
+    // Rows without a key: the whole result in one pass over a forward-only query.
     try {
         QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
-                                     orderClause(),
+                                     orderSql(),
                                  where.values);
         int position = 0;
         QVariantList row(n);
@@ -633,6 +971,166 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         return false;
     }
     return true;
+}
+
+QString SqlTableSource::keyExpression(const QString &name) const
+{
+    // An order may name a column the query computes: the key reads the computation, since a
+    // statement that selects the key alone has no such column.
+    const int column = columnIndex(m_query.columns, name);
+    return column >= 0 ? m_query.columns.at(column).sqlReference() : name;
+}
+
+bool SqlTableSource::streamsAlongKey() const
+{
+    QList<OrderTerm> own;
+    if (m_keyColumns.size() != 1 || !parseOrder(m_query.orderBy, &own) || own.size() != 1 ||
+        keyExpression(own.first().expression).compare(m_keyColumns.first(), Qt::CaseInsensitive) != 0)
+        return false;
+    bool ownOrder = true;
+    orderClause(m_sortColumn, m_sortOrder, false, &ownOrder);
+    return ownOrder;
+}
+
+bool SqlTableSource::streamAlongKey(int from, int to,
+                                    const std::function<bool(int position, const QVariantList &row)> &take)
+{
+    QList<OrderTerm> own;
+    parseOrder(m_query.orderBy, &own);
+    // The direction the rows are read in now: the query's own, or the title click on its key.
+    const bool descending = m_sortColumn >= 0 ? m_sortOrder == Qt::DescendingOrder : own.first().descending;
+    const QString key = m_keyColumns.first();
+    QStringList items;
+    for (const GridColumn &c : m_query.columns)
+        items << c.selectItem();
+    items << key;
+    const int n = int(m_query.columns.size());
+    const Statement where = whereClause();
+    const QString select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from;
+    const QString order = orderSql();
+    // Rows per statement: many pages' worth, so a statement costs little beside its rows.
+    const int batch = m_pageSize * 25;
+    int position = from;
+    QVariant last; // the key of the last row read; null before the first batch
+    try {
+        for (;;) {
+            const int wanted = to < 0 ? batch : std::min(batch, to - position + 1);
+            if (wanted <= 0)
+                return true;
+            // Each batch starts where the last one ended, along the key's index: no rows skipped
+            // again, and no sort of the whole result before the first row.
+            QSqlQuery q =
+                last.isNull()
+                    ? m_db.query(select + where.sql + order + u" LIMIT ? OFFSET ?"_s,
+                                 where.values + QVariantList{wanted, position})
+                    : m_db.query(select + (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) +
+                                     key + (descending ? u" < ?"_s : u" > ?"_s) + order + u" LIMIT ?"_s,
+                                 where.values + QVariantList{last, wanted});
+            int got = 0;
+            QVariantList row(n);
+            while (q.next()) {
+                ++got;
+                for (int c = 0; c < n; ++c)
+                    row[c] = q.value(c);
+                last = q.value(n);
+                if (!take(position++, row))
+                    return true;
+            }
+            if (got < wanted)
+                return to < 0; // the end of the result; short of `to`: fewer rows than counted
+        }
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return false;
+    }
+}
+
+std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()
+{
+    if (m_keys || m_keyColumns.isEmpty())
+        return m_keys;
+    auto keys = std::make_shared<Keys>();
+    keys->width = int(m_keyColumns.size());
+    const Statement where = whereClause();
+    const QString sql =
+        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
+        readKeys(db, sql, values, keys.get());
+    });
+    keep(keys);
+    return keys;
+}
+
+void SqlTableSource::keep(const std::shared_ptr<const Keys> &keys)
+{
+    // The same rows in the same order as the pages read so far: pages come by the keys from now on.
+    if (keys->size() == m_queryRows)
+        m_keys = keys;
+}
+
+bool SqlTableSource::forEachKeyed(const Keys &keys, const QList<int> &positions,
+                                  const std::function<bool(const QVariantList &)> &hand)
+{
+    const int width = keys.width;
+    Keys batch;
+    batch.width = width;
+    try {
+        for (qsizetype i = 0; i < positions.size(); i += keysPerRead) {
+            const qsizetype end = std::min<qsizetype>(i + keysPerRead, positions.size());
+            batch.values.clear();
+            for (qsizetype j = i; j < end; ++j)
+                for (int k = 0; k < width; ++k)
+                    batch.values << keys.values.at(qsizetype(positions.at(j)) * width + k);
+            for (const QVariantList &row : rowsOfKeys(batch, 0, batch.size()))
+                if (!hand(row))
+                    return true;
+        }
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        return false;
+    }
+    return true;
+}
+
+QList<QStringList> SqlTableSource::longestTexts(const QList<int> &columns, int count)
+{
+    QList<QStringList> longest;
+    QStringList statements;
+    for (int c : columns) {
+        if (c < 0 || c >= m_query.columns.size()) {
+            statements << QString();
+            continue;
+        }
+        const GridColumn &column = m_query.columns.at(c);
+        statements << u"SELECT "_s + column.selectItem() + u" FROM "_s + m_query.from + whereClause().sql +
+                          u" ORDER BY LENGTH("_s + sqlFieldText(column, m_db.engine()) + u") DESC LIMIT ?"_s;
+    }
+    const QVariantList values = whereClause().values + QVariantList{std::max(0, count)};
+    auto read = std::make_shared<QList<QVariantList>>();
+    try {
+        // Each column is read over the whole result: off the window's thread.
+        BackgroundQuery::perform(m_db, waitText(), [statements, values, read](db::Database &db) {
+            for (const QString &sql : statements) {
+                QVariantList column;
+                if (!sql.isEmpty()) {
+                    QSqlQuery q = db.query(sql, values);
+                    while (q.next())
+                        column << q.value(0);
+                }
+                read->append(column);
+            }
+        });
+    } catch (const db::DbError &e) {
+        m_error = e.message();
+        read->clear();
+    }
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        QStringList texts;
+        for (const QVariant &v : read->value(i))
+            texts << fieldText(m_query.columns.value(columns.at(i)), v);
+        longest << texts;
+    }
+    return longest;
 }
 
 } // namespace zivo::gridtools

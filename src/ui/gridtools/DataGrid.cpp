@@ -1,5 +1,9 @@
 #include "DataGrid.h"
 
+// The grid itself: the view and its source, the names it goes by, the menu, the dialogs it opens,
+// sorting and the filter row. Layout, footer and widths are in DataGridLayout.cpp; the clipboard,
+// export and print in DataGridTransfer.cpp.
+
 #include "GridDelegate.h"
 #include "GridFilterDialog.h"
 #include "GridFilterRow.h"
@@ -7,26 +11,16 @@
 #include "GridFooter.h"
 #include "GridFrozenView.h"
 #include "GridSettingsDialog.h"
-#include "core/common/Home.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/common/Wait.h"
-#include "core/gridtools/FooterCells.h"
-#include "core/gridtools/GridPrint.h"
 #include "core/gridtools/ModelSource.h"
 #include "core/gridtools/SqlTableSource.h"
-#include "core/outside/ReportRenderer.h"
 #include "ui/common/ProgramWindow.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QClipboard>
-#include <QDir>
 #include <QEvent>
 #include <QHeaderView>
 #include <QMenu>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,8 +33,6 @@ using namespace zivo::gridtools;
 namespace zivo::ui {
 
 namespace {
-
-const QString fitWaitText = u"正在处理网格栏位宽度最优化..."_s;
 
 struct ToolEntry {
     DataGrid::Tool tool;
@@ -185,6 +177,9 @@ void DataGrid::setSource(GridSource *source, QObject *owned)
     QAbstractItemModel *model = source->model();
     const auto footer = [this] { refreshFooter(); };
     connect(model, &QAbstractItemModel::modelReset, this, footer);
+    // Rows read anew (sorted, filtered, refreshed) show from the first, as a reopened list does;
+    // the view would otherwise stay where it was, on rows that now mean something else.
+    connect(model, &QAbstractItemModel::modelReset, m_view, &QAbstractItemView::scrollToTop);
     connect(model, &QAbstractItemModel::rowsRemoved, this, footer);
     connect(model, &QAbstractItemModel::rowsInserted, this, footer);
     connect(model, &QAbstractItemModel::dataChanged, this, footer);
@@ -264,282 +259,6 @@ QString DataGrid::section() const
     if (window.isEmpty())
         return {};
     return GridLayout::sectionName(window, gridName());
-}
-
-// ---- layout
-
-void DataGrid::setFooter(const QString &field, FooterType type, const QString &text,
-                         const QString &sourceField)
-{
-    const int i = m_layout.indexOf(field);
-    if (i >= 0) {
-        ColumnLayout &c = m_layout.columns[i];
-        c.footer = type;
-        c.footerText = text;
-        c.footerField = sourceField;
-    } else {
-        ColumnLayout c;
-        c.field = field;
-        c.footer = type;
-        c.footerText = text;
-        c.footerField = sourceField;
-        m_layout.columns << c; // kept for the columns of the next source
-    }
-    if (type != FooterType::None)
-        m_layout.footerRows = 1;
-    if (m_source)
-        applyToView();
-}
-
-void DataGrid::setFooterVisible(bool visible)
-{
-    m_layout.footerRows = visible ? 1 : 0;
-    if (m_source)
-        applyToView();
-}
-
-void DataGrid::setColumnReadOnly(const QString &field, bool readOnly)
-{
-    const int i = m_layout.indexOf(field);
-    if (i >= 0) {
-        m_layout.columns[i].readOnly = readOnly;
-    } else {
-        ColumnLayout c;
-        c.field = field;
-        c.readOnly = readOnly;
-        m_layout.columns << c;
-    }
-}
-
-void DataGrid::setRowTextColor(const std::function<QColor(int)> &color)
-{
-    m_delegate->setRowTextColor(color);
-    m_view->viewport()->update();
-}
-
-void DataGrid::setFooterColor(const QColor &color)
-{
-    m_footer->setColor(color);
-}
-
-GridLayout DataGrid::defaultLayout() const
-{
-    GridLayout layout;
-    layout.footerRows = m_layout.footerRows;
-    if (!m_source)
-        return layout;
-    for (const GridColumn &column : m_source->columns()) {
-        ColumnLayout c;
-        c.field = column.field;
-        c.title = column.title;
-        // Footers and read-only flags the window gave before its columns were known.
-        const int given = m_layout.indexOf(column.field);
-        if (given >= 0) {
-            const ColumnLayout &g = m_layout.columns.at(given);
-            c.readOnly = g.readOnly;
-            c.footer = g.footer;
-            c.footerText = g.footerText;
-            c.footerField = g.footerField;
-        }
-        layout.columns << c;
-    }
-    return layout;
-}
-
-int DataGrid::logicalOf(const QString &field) const
-{
-    return m_source ? columnIndex(m_source->columns(), field) : -1;
-}
-
-const GridColumn *DataGrid::columnInfo(const QString &field) const
-{
-    const int logical = logicalOf(field);
-    return logical < 0 ? nullptr : &m_source->columns().at(logical);
-}
-
-bool DataGrid::isColumnShown(const QString &field) const
-{
-    const int logical = logicalOf(field);
-    return logical >= 0 && !m_view->horizontalHeader()->isSectionHidden(logical);
-}
-
-QStringList DataGrid::shownFields() const
-{
-    QStringList fields;
-    if (!m_source)
-        return fields;
-    QHeaderView *header = m_view->horizontalHeader();
-    for (int v = 0; v < header->count(); ++v) {
-        const int logical = header->logicalIndex(v);
-        if (!header->isSectionHidden(logical))
-            fields << m_source->columns().at(logical).field;
-    }
-    return fields;
-}
-
-QString DataGrid::footerText(const QString &field) const
-{
-    const int logical = logicalOf(field);
-    return logical < 0 ? QString() : m_footer->text(logical);
-}
-
-int DataGrid::columnWidth(const QString &field) const
-{
-    const int logical = logicalOf(field);
-    return logical < 0 ? 0 : m_view->horizontalHeader()->sectionSize(logical);
-}
-
-void DataGrid::applyLayout(const GridLayout &layout)
-{
-    m_layout = m_source ? layout.mergedInto(defaultLayout()) : layout;
-    applyToView();
-    scheduleSave();
-    Q_EMIT layoutApplied();
-}
-
-bool DataGrid::restoreLayout()
-{
-    m_restored = true;
-    m_section = section();
-    const QString root = Home::current().root();
-    GridLayout stored;
-    if (m_section.isEmpty() || root.isEmpty() ||
-        !GridLayout::read(Home::current().configIniPath(), m_section, &stored)) {
-        applyToView();
-        return false;
-    }
-    m_layout = m_source ? stored.mergedInto(defaultLayout()) : stored;
-    applyToView();
-    Q_EMIT layoutApplied();
-    return true;
-}
-
-void DataGrid::saveLayout()
-{
-    if (!m_source)
-        return;
-    if (m_section.isEmpty())
-        m_section = section();
-    if (m_section.isEmpty() || Home::current().root().isEmpty())
-        return;
-    takeFromView();
-    m_layout.write(Home::current().configIniPath(), m_section);
-}
-
-void DataGrid::scheduleSave()
-{
-    if (m_restored)
-        m_saveTimer->start();
-}
-
-void DataGrid::applyToView()
-{
-    if (!m_source)
-        return;
-    m_applying = true;
-    QHeaderView *header = m_view->horizontalHeader();
-    const QList<GridColumn> &columns = m_source->columns();
-    const WindowRights held = rights();
-    int visual = 0;
-    for (const ColumnLayout &c : std::as_const(m_layout.columns)) {
-        const int logical = logicalOf(c.field);
-        if (logical < 0)
-            continue;
-        const int from = header->visualIndex(logical);
-        if (from != visual)
-            header->moveSection(from, visual);
-        ++visual;
-        QString title = c.title;
-        if (m_layout.multiTitle)
-            title.replace(u'|', u'\n');
-        if (columns.at(logical).title != title)
-            m_source->setColumnTitle(logical, title);
-        header->setSectionHidden(logical, !c.visible || hiddenByRights(columns.at(logical), held));
-        if (c.width > 0 && !m_layout.autoFit)
-            header->resizeSection(logical, c.width);
-    }
-    header->setSectionResizeMode(m_layout.autoFit ? QHeaderView::Stretch : QHeaderView::Interactive);
-
-    QFont font = this->font();
-    if (!m_layout.fontName.isEmpty())
-        font.setFamily(m_layout.fontName);
-    if (m_layout.fontSize > 0)
-        font.setPointSize(m_layout.fontSize);
-    m_view->setFont(font);
-    m_footer->setFont(font);
-    m_view->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
-    m_delegate->setRowColors(m_layout.oddColor, m_layout.evenColor);
-    m_view->setSelectionMode(m_layout.multiSelect && held.mayExport() ? QAbstractItemView::ExtendedSelection
-                                                                      : QAbstractItemView::SingleSelection);
-    if (!m_layout.sorting)
-        header->setSortIndicatorShown(false);
-    m_footer->setVisible(m_layout.footerRows > 0);
-    m_applying = false;
-    updateFrozen();
-    refreshFooter();
-    if (m_filterRow)
-        m_filterRow->place();
-    m_view->viewport()->update();
-}
-
-void DataGrid::takeFromView()
-{
-    if (!m_source)
-        return;
-    QHeaderView *header = m_view->horizontalHeader();
-    for (ColumnLayout &c : m_layout.columns) {
-        const int logical = logicalOf(c.field);
-        if (logical >= 0 && !header->isSectionHidden(logical) && !m_layout.autoFit)
-            c.width = header->sectionSize(logical);
-    }
-    std::stable_sort(
-        m_layout.columns.begin(), m_layout.columns.end(), [&](const ColumnLayout &a, const ColumnLayout &b) {
-            return header->visualIndex(logicalOf(a.field)) < header->visualIndex(logicalOf(b.field));
-        });
-}
-
-// ---- footer and frozen columns
-
-void DataGrid::refreshFooter()
-{
-    if (!m_source) {
-        m_footer->setTexts({}, {});
-        return;
-    }
-    const FooterCells cells = FooterCells::compute(*m_source, m_layout, currentRow());
-    m_footer->setTexts(cells.texts, cells.alignRight);
-}
-
-void DataGrid::updateFrozen()
-{
-    const int count = m_layout.frozenColumns;
-    m_footer->setFrozenColumns(m_source ? std::max(0, count) : 0);
-    if (m_filterRow)
-        m_filterRow->setFrozenColumns(m_source ? std::max(0, count) : 0);
-    if (count <= 0 || !m_source) {
-        if (m_frozen)
-            m_frozen->hide();
-        return;
-    }
-    if (!m_frozen) {
-        m_frozen = new GridFrozenView(m_view, m_delegate);
-        connect(m_frozen->horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::sortByTitle);
-        connect(m_frozen, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
-            updateTools();
-            m_menu->popup(m_frozen->viewport()->mapToGlobal(at));
-        });
-    }
-    // The frozen titles make room for the filter row as the others do.
-    m_frozen->horizontalHeader()->setDefaultAlignment(m_view->horizontalHeader()->defaultAlignment());
-    m_frozen->follow(count);
-    if (m_filterRow)
-        m_filterRow->place();
-}
-
-void DataGrid::placeFrozen()
-{
-    if (m_frozen)
-        m_frozen->place();
 }
 
 void DataGrid::showEvent(QShowEvent *event)
@@ -628,65 +347,6 @@ QList<int> DataGrid::selectedRows() const
     return rows;
 }
 
-void DataGrid::copySelection()
-{
-    if (!m_source || !exportAllowed())
-        return;
-    QList<int> columns;
-    for (const QString &field : shownFields())
-        columns << logicalOf(field);
-    QStringList lines;
-    m_source->forEachRow(columns, selectedRows(), [&](const QVariantList &, const QStringList &texts) {
-        lines << texts.join(u'\t');
-        return true;
-    });
-    QApplication::clipboard()->setText(lines.join(u'\n'));
-}
-
-void DataGrid::cutSelection()
-{
-    if (!m_source || !exportAllowed() || !m_rowRemoval)
-        return;
-    copySelection();
-    deleteSelection();
-}
-
-void DataGrid::deleteSelection()
-{
-    if (!m_source || !exportAllowed() || !m_rowRemoval)
-        return;
-    m_source->removeFromResult(selectedRows());
-}
-
-void DataGrid::selectAllRows()
-{
-    if (m_source && exportAllowed())
-        m_view->selectAll();
-}
-
-void DataGrid::fitColumnWidths()
-{
-    if (!m_source)
-        return;
-    WaitScope wait(fitWaitText);
-    m_view->setUpdatesEnabled(false);
-    m_applying = true;
-    QHeaderView *header = m_view->horizontalHeader();
-    const QFontMetrics metrics(m_view->font());
-    for (const QString &field : shownFields()) {
-        const int logical = logicalOf(field);
-        m_view->resizeColumnToContents(logical);
-        const int footer = metrics.horizontalAdvance(m_footer->text(logical)) + 12;
-        if (header->sectionSize(logical) < footer)
-            header->resizeSection(logical, footer);
-    }
-    m_applying = false;
-    m_view->setUpdatesEnabled(true);
-    takeFromView();
-    updateFrozen();
-    scheduleSave();
-}
-
 void DataGrid::editSettings()
 {
     if (!m_source)
@@ -714,132 +374,6 @@ void DataGrid::editFilter()
     }
     GridFilterDialog dialog(this, this);
     dialog.exec();
-}
-
-// ---- export and print
-
-QList<GridExport::Column> DataGrid::exportColumns() const
-{
-    QList<GridExport::Column> columns;
-    for (const QString &field : shownFields()) {
-        const int logical = logicalOf(field);
-        const int i = m_layout.indexOf(field);
-        columns << GridExport::Column{logical, i >= 0 ? m_layout.columns.at(i).title : field,
-                                      m_view->horizontalHeader()->sectionSize(logical)};
-    }
-    return columns;
-}
-
-bool DataGrid::exportTo(const QString &path, ExportFormat format, bool selectionOnly, QString *error)
-{
-    if (!m_source)
-        return false;
-    QList<int> rows;
-    if (selectionOnly) {
-        rows = selectedRows();
-        if (rows.isEmpty())
-            return false;
-        // Every row selected: stream the whole result instead of reading it row by row.
-        if (rows.size() == m_source->totalRows())
-            rows.clear();
-    }
-    return GridExport::write(path, format, *m_source, exportColumns(), rows, title(), error);
-}
-
-bool DataGrid::exportRows(bool selectionOnly)
-{
-    if (!exportAllowed()) {
-        Prompter::instance().message(u"提示"_s, QString::fromUtf16(Rights::exportRefusal),
-                                     PromptIcon::Information);
-        return false;
-    }
-    if (!m_source)
-        return false;
-    QString chosenFilter;
-    const QString typed = Prompter::instance().saveFileName(u"另存为"_s, QDir::home().filePath(title()),
-                                                            GridExport::dialogFilter(), &chosenFilter);
-    if (typed.isEmpty())
-        return false;
-    // The dialog's filter entry names the format; without one (a dialog that does not say), the
-    // name's own extension tells it, and a name without one is saved as an Excel workbook.
-    const ExportFormat format = chosenFilter.isEmpty()
-                                    ? GridExport::formatOfName(typed).value_or(ExportFormat::Xlsx)
-                                    : GridExport::formatOfFilter(chosenFilter);
-    const QString path = GridExport::withExtension(typed, format);
-    QString error;
-    bool ok;
-    {
-        WaitScope wait(u"正在导出数据，请等候..."_s);
-        ok = exportTo(path, format, selectionOnly, &error);
-    }
-    if (!ok && !error.isEmpty())
-        Prompter::instance().message(u"提示"_s, error, PromptIcon::Warning);
-    return ok;
-}
-
-bool DataGrid::exportGrid()
-{
-    return exportRows(false);
-}
-
-bool DataGrid::exportSelection()
-{
-    return exportRows(true);
-}
-
-outside::ReportLayout DataGrid::printLayout() const
-{
-    QList<GridPrint::Column> columns;
-    if (m_source) {
-        for (const QString &field : shownFields()) {
-            const int logical = logicalOf(field);
-            const GridColumn &column = m_source->columns().at(logical);
-            const int i = m_layout.indexOf(field);
-            const ColumnLayout c = i >= 0 ? m_layout.columns.at(i) : ColumnLayout{};
-            columns << GridPrint::Column{
-                column.field,
-                c.title.isEmpty() ? column.title : c.title,
-                m_view->horizontalHeader()->sectionSize(logical),
-                column.isNumeric(),
-                column.decimals,
-                c.footer == FooterType::Sum &&
-                    (c.footerField.isEmpty() || logicalOf(c.footerField) == logical)};
-        }
-    }
-    return GridPrint::layout(title(), columns, m_layout.printOrientation);
-}
-
-void DataGrid::printPreview()
-{
-    if (!rights().mayPrint()) {
-        Prompter::instance().message(u"提示"_s, QString::fromUtf16(Rights::printRefusal),
-                                     PromptIcon::Information);
-        return;
-    }
-    if (!m_source)
-        return;
-    const outside::ReportLayout layout = printLayout();
-    const outside::ReportDatasets datasets{{GridPrint::datasetName(), m_source->model()}};
-    outside::ReportRenderer renderer(layout, datasets);
-    QPrinter printer(QPrinter::HighResolution);
-    renderer.applyPageSetup(&printer);
-    printer.setDocName(title());
-    QPrintPreviewDialog dialog(&printer, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *p) { renderer.paint(p); });
-    dialog.exec();
-    // The page setup chosen in the preview is kept with the grid's layout.
-    const QPageLayout::Orientation orientation = printer.pageLayout().orientation();
-    if (orientation != m_layout.printOrientation) {
-        m_layout.printOrientation = orientation;
-        scheduleSave();
-    }
-}
-
-bool DataGrid::printToPdf(const QString &path, QString *error)
-{
-    if (!m_source)
-        return false;
-    return GridPrint::toPdf(path, printLayout(), m_source->model(), error);
 }
 
 void DataGrid::sortByTitle(int column)
