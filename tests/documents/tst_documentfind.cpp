@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -361,23 +362,22 @@ private Q_SLOTS:
         addFixture(home.db());
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
-        QPointer<ui::DocumentFindDialog> dialog = new ui::DocumentFindDialog(program.context, type(typeKey));
+        const auto dialog = std::make_unique<ui::DocumentFindDialog>(program.context, type(typeKey));
         dialog->show();
         QCOMPARE(dialog->objectName(), name);
         QCOMPARE(dialog->windowTitle(), caption);
-        auto *field = child<QComboBox>(dialog, u"searchField"_s);
+        auto *field = child<QComboBox>(dialog.get(), u"searchField"_s);
         QStringList titles;
         for (int i = 0; i < field->count(); ++i)
             titles << field->itemText(i);
         QCOMPARE(titles, fields);
         QCOMPARE(field->currentIndex(), 0);
         // From the first of the month to today.
-        QCOMPARE(child<QDateEdit>(dialog, u"fromDate"_s)->date(), QDate(2007, 11, 1));
-        QCOMPARE(child<QDateEdit>(dialog, u"toDate"_s)->date(), QDate(2007, 11, 20));
-        QCOMPARE(dialog->focusWidget(), child<QLineEdit>(dialog, u"searchText"_s));
+        QCOMPARE(child<QDateEdit>(dialog.get(), u"fromDate"_s)->date(), QDate(2007, 11, 1));
+        QCOMPARE(child<QDateEdit>(dialog.get(), u"toDate"_s)->date(), QDate(2007, 11, 20));
+        QCOMPARE(dialog->focusWidget(), child<QLineEdit>(dialog.get(), u"searchText"_s));
         if (typeKey == u"pdzy")
             QCOMPARE(dialog->grid()->source()->text(0, 3), u"未审核"_s);
-        delete dialog;
     }
 
     // The list the entry window left is shown without a query; each query answers the entry
@@ -390,19 +390,18 @@ private Q_SLOTS:
         addFixture(home.db());
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
-        auto *dialog =
-            new ui::DocumentFindDialog(program.context, type(u"jhd"_s), FindRequest::ofKind(Kind::Void));
-        QPointer<ui::DocumentFindDialog> alive(dialog);
-        QSignalSpy listed(dialog, &ui::DocumentFindDialog::listed);
-        QSignalSpy chosen(dialog, &ui::DocumentFindDialog::documentChosen);
+        const auto dialog = std::make_unique<ui::DocumentFindDialog>(program.context, type(u"jhd"_s),
+                                                                     FindRequest::ofKind(Kind::Void));
+        QSignalSpy listed(dialog.get(), &ui::DocumentFindDialog::listed);
+        QSignalSpy chosen(dialog.get(), &ui::DocumentFindDialog::documentChosen);
         dialog->show();
-        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
         QCOMPARE(dialog->windowTitle(), u"查找(共1笔)"_s);
-        QVERIFY(child<QRadioButton>(dialog, u"voidRadio"_s)->isChecked());
+        QVERIFY(child<QRadioButton>(dialog.get(), u"voidRadio"_s)->isChecked());
         QCOMPARE(listed.size(), 0);
         QCOMPARE(chosen.size(), 0);
 
-        QTest::mouseClick(child<QRadioButton>(dialog, u"notAuditedRadio"_s), Qt::LeftButton, {},
+        QTest::mouseClick(child<QRadioButton>(dialog.get(), u"notAuditedRadio"_s), Qt::LeftButton, {},
                           QPoint(6, 6));
         QCOMPARE(listed.size(), 1);
         QCOMPARE(listed.takeFirst().first().value<FindRequest>(), FindRequest::ofKind(Kind::NotAudited));
@@ -411,8 +410,8 @@ private Q_SLOTS:
         chosen.clear();
 
         // The dates of the pickers, both edge days counted.
-        child<QDateEdit>(dialog, u"toDate"_s)->setDate(QDate(2007, 11, 30));
-        QTest::mouseClick(child<QPushButton>(dialog, u"datesButton"_s), Qt::LeftButton);
+        child<QDateEdit>(dialog.get(), u"toDate"_s)->setDate(QDate(2007, 11, 30));
+        QTest::mouseClick(child<QPushButton>(dialog.get(), u"datesButton"_s), Qt::LeftButton);
         QCOMPARE(listed.takeFirst().first().value<FindRequest>(),
                  FindRequest::dates(QDate(2007, 11, 1), QDate(2007, 11, 30)));
         QCOMPARE(numbersOf(chosen), QStringList{u"JH07110004"_s});
@@ -421,14 +420,14 @@ private Q_SLOTS:
 
         // The text in the chosen column; Enter in the box brings the focus to the search button, and
         // Enter there searches.
-        auto *field = child<QComboBox>(dialog, u"searchField"_s);
+        auto *field = child<QComboBox>(dialog.get(), u"searchField"_s);
         field->setCurrentIndex(field->findData(u"GysName"_s));
-        auto *text = child<QLineEdit>(dialog, u"searchText"_s);
+        auto *text = child<QLineEdit>(dialog.get(), u"searchText"_s);
         typeText(text, u" 甲 "_s);
         QTest::keyClick(text, Qt::Key_Return);
         QCOMPARE(listed.size(), 0);
-        QCOMPARE(dialog->focusWidget(), child<QPushButton>(dialog, u"searchButton"_s));
-        QTest::keyClick(child<QPushButton>(dialog, u"searchButton"_s), Qt::Key_Return);
+        QCOMPARE(dialog->focusWidget(), child<QPushButton>(dialog.get(), u"searchButton"_s));
+        QTest::keyClick(child<QPushButton>(dialog.get(), u"searchButton"_s), Qt::Key_Return);
         QCOMPARE(listed.takeFirst().first().value<FindRequest>(), FindRequest::search(u"GysName"_s, u"甲"_s));
         QCOMPARE(numbersOf(chosen), QStringList{u"JH07110003"_s});
         QCOMPARE(dialog->windowTitle(), u"查找(共2笔)"_s);
@@ -442,13 +441,11 @@ private Q_SLOTS:
 
         // Nothing found: an empty document and a count of nought.
         typeText(text, u"无此厂"_s);
-        QTest::mouseClick(child<QPushButton>(dialog, u"searchButton"_s), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog.get(), u"searchButton"_s), Qt::LeftButton);
         QCOMPARE(listed.size(), 1);
         QCOMPARE(numbersOf(chosen), QStringList{QString()});
         QCOMPARE(dialog->windowTitle(), u"查找(共0笔)"_s);
         QVERIFY(m_prompter->messages.isEmpty());
-        QVERIFY(alive);
-        delete dialog;
     }
 
     // "选 定 &X" answers the current row and closes; a double click closes after its click; "退 出 &Q"
@@ -477,6 +474,8 @@ private Q_SLOTS:
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
         QPointer<ui::DocumentFindDialog> dialog = new ui::DocumentFindDialog(program.context, type(u"jhd"_s));
+        // A dialog left open by a failed check must not outlive its database.
+        const auto leftOpen = qScopeGuard([&] { delete dialog.data(); });
         QSignalSpy chosen(dialog.data(), &ui::DocumentFindDialog::documentChosen);
         QSignalSpy listed(dialog.data(), &ui::DocumentFindDialog::listed);
         dialog->show();
@@ -502,10 +501,10 @@ private Q_SLOTS:
         addFixture(home.db());
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
-        auto *dialog = new ui::DocumentFindDialog(program.context, type(u"jhd"_s),
-                                                  FindRequest::ofKind(Kind::NotAudited));
-        QSignalSpy chosen(dialog, &ui::DocumentFindDialog::documentChosen);
-        QSignalSpy listed(dialog, &ui::DocumentFindDialog::listed);
+        const auto dialog = std::make_unique<ui::DocumentFindDialog>(program.context, type(u"jhd"_s),
+                                                                     FindRequest::ofKind(Kind::NotAudited));
+        QSignalSpy chosen(dialog.get(), &ui::DocumentFindDialog::documentChosen);
+        QSignalSpy listed(dialog.get(), &ui::DocumentFindDialog::listed);
         dialog->show();
         dialog->grid()->setCurrentRow(1);
         QCOMPARE(dialog->currentNumber(), u"JH07110002"_s);
@@ -523,7 +522,6 @@ private Q_SLOTS:
         QCOMPARE(dialog->grid()->currentRow(), 2);
         QCOMPARE(chosen.size(), 0);
         QCOMPARE(listed.size(), 0);
-        delete dialog;
     }
 
     // A search without a column, a text too long, a query the database fails: each is said, and
@@ -536,29 +534,29 @@ private Q_SLOTS:
         addFixture(home.db());
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
-        auto *dialog = new ui::DocumentFindDialog(program.context, type(u"jhd"_s));
-        QSignalSpy chosen(dialog, &ui::DocumentFindDialog::documentChosen);
-        QSignalSpy listed(dialog, &ui::DocumentFindDialog::listed);
+        const auto dialog = std::make_unique<ui::DocumentFindDialog>(program.context, type(u"jhd"_s));
+        QSignalSpy chosen(dialog.get(), &ui::DocumentFindDialog::documentChosen);
+        QSignalSpy listed(dialog.get(), &ui::DocumentFindDialog::listed);
         dialog->show();
 
-        child<QComboBox>(dialog, u"searchField"_s)->setCurrentIndex(-1);
-        QTest::mouseClick(child<QPushButton>(dialog, u"searchButton"_s), Qt::LeftButton);
+        child<QComboBox>(dialog.get(), u"searchField"_s)->setCurrentIndex(-1);
+        QTest::mouseClick(child<QPushButton>(dialog.get(), u"searchButton"_s), Qt::LeftButton);
         QCOMPARE(m_prompter->messages.size(), 1);
         QCOMPARE(m_prompter->messages[0].title, u"系统提示"_s);
         QCOMPARE(m_prompter->messages[0].text, u"请选择条件"_s);
         QCOMPARE(m_prompter->messages[0].icon, PromptIcon::Information);
         QCOMPARE(dialog->grid()->source()->totalRows(), 5);
 
-        child<QComboBox>(dialog, u"searchField"_s)->setCurrentIndex(0);
-        child<QLineEdit>(dialog, u"searchText"_s)->setText(QString(201, u'甲'));
-        QTest::mouseClick(child<QPushButton>(dialog, u"searchButton"_s), Qt::LeftButton);
+        child<QComboBox>(dialog.get(), u"searchField"_s)->setCurrentIndex(0);
+        child<QLineEdit>(dialog.get(), u"searchText"_s)->setText(QString(201, u'甲'));
+        QTest::mouseClick(child<QPushButton>(dialog.get(), u"searchButton"_s), Qt::LeftButton);
         QCOMPARE(m_prompter->messages.size(), 2);
         QCOMPARE(m_prompter->messages[1].text, u"查询内容太长：最多 200 个字符，请缩短后再查询。"_s);
         QCOMPARE(dialog->request(), FindRequest());
 
         home.db().exec(u"DROP TABLE wwl_jhd_top"_s);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
-        QTest::mouseClick(child<QRadioButton>(dialog, u"allRadio"_s), Qt::LeftButton, {}, QPoint(6, 6));
+        QTest::mouseClick(child<QRadioButton>(dialog.get(), u"allRadio"_s), Qt::LeftButton, {}, QPoint(6, 6));
         QCOMPARE(m_prompter->messages.size(), 3);
         QCOMPARE(m_prompter->messages[2].icon, PromptIcon::Error);
         QVERIFY(m_prompter->messages[2].text.startsWith(u"查询失败："_s));
@@ -566,7 +564,6 @@ private Q_SLOTS:
         QCOMPARE(dialog->windowTitle(), u"查找(共0笔)"_s);
         QCOMPARE(chosen.size(), 0);
         QCOMPARE(listed.size(), 0);
-        delete dialog;
     }
 
 private:
