@@ -148,6 +148,24 @@ private Q_SLOTS:
         QVERIFY(thrown);
     }
 
+    // Work without a connection (a large file written out) runs on a worker while the caller's
+    // timers keep firing: here the work can only end once a timer of the caller's has fired.
+    void workWithoutADatabaseLetsTheCallerRun()
+    {
+        WaitRecorder wait;
+        QThread *const caller = QThread::currentThread();
+        QSemaphore timerFired;
+        QTimer::singleShot(60, this, [&] { timerFired.release(); });
+        bool offThread = false, released = false;
+        BackgroundQuery::perform(waitText, [&] {
+            offThread = QThread::currentThread() != caller;
+            released = timerFired.tryAcquire(1, 5000);
+        });
+        QVERIFY(offThread);
+        QVERIFY(released);
+        QCOMPARE(wait.seen, QStringList({waitText, QString()}));
+    }
+
     // A wait inside a window's own wait leaves the window's text until the window's step ends.
     void waitInsideAWaitKeepsTheOuterText_data() { test::addEngineRows(); }
     void waitInsideAWaitKeepsTheOuterText()

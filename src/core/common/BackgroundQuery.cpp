@@ -9,6 +9,7 @@
 #include <QSqlRecord>
 #include <QtConcurrent>
 #include <exception>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +58,24 @@ QueryRows runOn(const db::DatabaseUrl &url, const BackgroundQuery::Work &work)
     }
 }
 
+// Waits for work on a worker thread that releases `done` as it ends: quick work without handling
+// events, longer work with the caller's paint and timer events flowing.
+template <class T> T waitFor(QFuture<T> future, QSemaphore &done)
+{
+    if (!done.tryAcquire(1, quickWorkMs) && QCoreApplication::instance()) {
+        QFutureWatcher<T> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if constexpr (std::is_void_v<T>)
+        future.waitForFinished();
+    else
+        return future.result();
+}
+
 } // namespace
 
 QFuture<QueryRows> BackgroundQuery::start(const db::Database &main, Work work)
@@ -75,15 +94,7 @@ QueryRows BackgroundQuery::run(const db::Database &main, const QString &waitText
             done->release();
             return result;
         });
-        if (!done->tryAcquire(1, quickWorkMs) && QCoreApplication::instance()) {
-            QFutureWatcher<QueryRows> watcher;
-            QEventLoop loop;
-            QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
-            watcher.setFuture(future);
-            if (!future.isFinished())
-                loop.exec(QEventLoop::ExcludeUserInputEvents);
-        }
-        rows = future.result();
+        rows = waitFor(future, *done);
     }
     if (rows.error)
         throw *rows.error;
@@ -97,6 +108,17 @@ void BackgroundQuery::perform(const db::Database &main, const QString &waitText,
         task(db);
         return QSqlQuery(db.connection()); // inactive: no rows to read
     });
+}
+
+void BackgroundQuery::perform(const QString &waitText, const std::function<void()> &work)
+{
+    WaitScope wait(waitText);
+    auto done = std::make_shared<QSemaphore>();
+    waitFor(QtConcurrent::run([&work, done] {
+                work();
+                done->release();
+            }),
+            *done);
 }
 
 QueryRows BackgroundQuery::select(const db::Database &main, const QString &waitText, const QString &sql,

@@ -47,6 +47,10 @@ public:
     // call returns. Throws the work's db::DbError in the caller's thread.
     using Task = std::function<void(db::Database &db)>;
     static void perform(const db::Database &main, const QString &waitText, Task task);
+    // Work that needs no connection (writing a large file out, say) on a worker thread, under the
+    // same wait. The work may use objects the caller owns, which the caller leaves alone until the
+    // call returns; it must not throw.
+    static void perform(const QString &waitText, const std::function<void()> &work);
     // One statement with bound values.
     static QueryRows select(const db::Database &main, const QString &waitText, const QString &sql,
                             const QVariantList &values = {});

@@ -1,5 +1,7 @@
 #include "GridExport.h"
 
+#include "core/common/BackgroundQuery.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -441,7 +443,11 @@ bool GridExport::write(const QString &path, ExportFormat format, GridSource &sou
                                              source.errorString().isEmpty() ? message : source.errorString());
         return false; // the writer's destructor drops the unfinished file
     }
-    if (!writer->finish(&message)) {
+    // Closing a workbook packs it, and a text file is flushed to the disk before it replaces the
+    // target: seconds for a large result, so it runs off the caller's thread.
+    bool finished = false;
+    BackgroundQuery::perform(u"正在导出数据，请等候..."_s, [&] { finished = writer->finish(&message); });
+    if (!finished) {
         if (error)
             *error = u"无法写入文件 %1：%2"_s.arg(QDir::toNativeSeparators(path), message);
         return false;

@@ -1008,8 +1008,10 @@ bool SqlTableSource::streamAlongKey(int from, int to,
     const Statement where = whereClause();
     const QString select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from;
     const QString order = orderSql();
-    // Rows per statement: many pages' worth, so a statement costs little beside its rows.
-    const int batch = m_pageSize * 25;
+    // Rows per statement: many pages' worth, so a statement costs little beside its rows. The
+    // PostgreSQL driver receives a statement's rows all at once before the first is handed on, so
+    // there a batch is kept small enough to arrive between two paints of the progress dialog.
+    const int batch = m_pageSize * (m_db.engine() == db::Engine::Postgres ? 5 : 25);
     int position = from;
     QVariant last; // the key of the last row read; null before the first batch
     try {
