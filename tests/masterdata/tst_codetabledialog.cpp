@@ -1,6 +1,7 @@
 #include "core/common/LoginContext.h"
 #include "core/common/LookupNames.h"
 #include "core/masterdata/CodeTables.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
@@ -174,8 +175,8 @@ void doubleClickCell(QTableView *view, int row, int column)
 // Runs `script` on the modal dialog the next event loop shows, and closes it if the script did not.
 void whenModal(const std::function<void(QDialog *)> &script)
 {
-    QTimer::singleShot(0, [script] {
-        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    test::onNextModal([script](QWidget *modal) {
+        auto *dialog = qobject_cast<QDialog *>(modal);
         if (!dialog) {
             qWarning("no modal dialog");
             return;

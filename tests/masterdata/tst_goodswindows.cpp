@@ -8,6 +8,7 @@
 #include "core/masterdata/GoodsPick.h"
 #include "database/Seed.h"
 #include "outside/PdfProbe.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
@@ -115,8 +116,7 @@ void typeKeys(QWidget *widget, const QString &text)
 // Runs work on the modal window the next click opens.
 void onModal(const std::function<void(QWidget *)> &work)
 {
-    QTimer::singleShot(0, qApp, [work] {
-        QWidget *modal = QApplication::activeModalWidget();
+    test::onNextModal([work](QWidget *modal) {
         QVERIFY(modal);
         work(modal);
         // A failed check must not leave the window open, or the test would wait for it forever.

@@ -71,17 +71,21 @@ QString addPartner(db::Database &db, const QString &user, const QString &name, c
 template <class Window>
 bool driveModal(const std::function<void()> &open, const std::function<void(Window *)> &drive)
 {
-    QObject scope; // a window that never comes up leaves no timer behind
+    // Looks every few milliseconds: the window may read from the database before it shows, and
+    // events flow meanwhile. A window that never comes up leaves no timer behind.
+    QTimer poll;
     bool seen = false;
-    QTimer::singleShot(0, &scope, [&] {
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *window = qobject_cast<Window *>(QApplication::activeModalWidget());
         if (!window)
             return;
+        poll.stop();
         seen = true;
         drive(window);
         if (window->isVisible())
             window->reject();
     });
+    poll.start(5);
     open();
     return seen;
 }

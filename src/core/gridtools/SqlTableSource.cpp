@@ -187,19 +187,24 @@ void SqlTableSource::adopt(const FilterConditions &filter, const FilterRowValues
     endResetModel();
 }
 
-void SqlTableSource::refresh()
+void SqlTableSource::reload(const FilterConditions &filter, const FilterRowValues &row)
 {
     Loaded loaded;
     QString error;
     // Read before the model resets: until the new result is there the view shows the old one.
     try {
-        loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder);
+        loaded = load(filter, row, m_sortColumn, m_sortOrder);
     } catch (const db::DbError &e) {
         error = e.message();
     }
     m_pageReads = 0;
     m_figuresValid = false;
-    adopt(m_filter, m_filterRow, m_sortColumn, m_sortOrder, loaded, error);
+    adopt(filter, row, m_sortColumn, m_sortOrder, loaded, error);
+}
+
+void SqlTableSource::refresh()
+{
+    reload(m_filter, m_filterRow);
 }
 
 void SqlTableSource::setFetchMode(Fetch mode)
@@ -664,30 +669,12 @@ QVariant SqlTableSource::aggregate(int column, Aggregate aggregate)
 
 void SqlTableSource::setFilter(const FilterConditions &conditions)
 {
-    Loaded loaded;
-    QString error;
-    try {
-        loaded = load(conditions, m_filterRow, m_sortColumn, m_sortOrder);
-    } catch (const db::DbError &e) {
-        error = e.message();
-    }
-    m_pageReads = 0;
-    m_figuresValid = false;
-    adopt(conditions, m_filterRow, m_sortColumn, m_sortOrder, loaded, error);
+    reload(conditions, m_filterRow);
 }
 
 void SqlTableSource::setFilterRow(const FilterRowValues &values)
 {
-    Loaded loaded;
-    QString error;
-    try {
-        loaded = load(m_filter, values, m_sortColumn, m_sortOrder);
-    } catch (const db::DbError &e) {
-        error = e.message();
-    }
-    m_pageReads = 0;
-    m_figuresValid = false;
-    adopt(m_filter, values, m_sortColumn, m_sortOrder, loaded, error);
+    reload(m_filter, values);
 }
 
 QStringList SqlTableSource::distinctTexts(int column, int limit)

@@ -124,6 +124,8 @@ private:
         int rows = 0;
         std::shared_ptr<const Keys> keys;
     };
+    // Reads the result again under that filter and filter row, in the order shown, and shows it.
+    void reload(const FilterConditions &filter, const FilterRowValues &row);
     Loaded load(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                 Qt::SortOrder order) const;
     // Takes the settings and what was loaded for them, dropping the pages and removed rows.

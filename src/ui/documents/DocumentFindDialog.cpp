@@ -7,6 +7,7 @@
 #include "core/gridtools/SqlTableSource.h"
 #include "database/Database.h"
 #include "database/DbError.h"
+#include "ui/common/SearchRows.h"
 #include "ui/gridtools/DataGrid.h"
 
 #include <QButtonGroup>
@@ -85,19 +86,8 @@ DocumentFindDialog::DocumentFindDialog(const WindowContext &context, const docum
     m_searchButton = new QPushButton(u"刷  新 &R"_s, this);
     m_searchButton->setObjectName(u"searchButton"_s);
 
-    auto *filters = new QGridLayout;
-    filters->addWidget(states, 0, 0, 1, 6);
-    filters->addWidget(new QLabel(u"按时间段"_s, this), 1, 0);
-    filters->addWidget(m_from, 1, 1);
-    filters->addWidget(new QLabel(u"至"_s, this), 1, 2);
-    filters->addWidget(m_to, 1, 3);
-    filters->addWidget(datesButton, 1, 4);
-    filters->addWidget(new QLabel(u"查询条件"_s, this), 2, 0);
-    filters->addWidget(m_field, 2, 1);
-    filters->addWidget(new QLabel(u"内容"_s, this), 2, 2);
-    filters->addWidget(m_text, 2, 3);
-    filters->addWidget(m_searchButton, 2, 4);
-    filters->setColumnStretch(5, 1);
+    QGridLayout *filters =
+        searchRows(this, states, m_from, m_to, datesButton, m_field, m_text, m_searchButton);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
