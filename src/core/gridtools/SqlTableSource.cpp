@@ -1,5 +1,6 @@
 #include "SqlTableSource.h"
 
+#include "RowBatches.h"
 #include "core/common/BackgroundQuery.h"
 #include "database/Database.h"
 
@@ -994,44 +995,52 @@ bool SqlTableSource::streamAlongKey(int from, int to,
     const int n = int(m_query.columns.size());
     const Statement where = whereClause();
     const QString select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from;
-    const QString order = orderSql();
-    // Rows per statement: many pages' worth, so a statement costs little beside its rows. The
-    // PostgreSQL driver receives a statement's rows all at once before the first is handed on, so
-    // there a batch is kept small enough to arrive between two paints of the progress dialog.
-    const int batch = m_pageSize * (m_db.engine() == db::Engine::Postgres ? 5 : 25);
-    int position = from;
-    QVariant last; // the key of the last row read; null before the first batch
-    try {
+    const QString first = select + where.sql + orderSql() + u" LIMIT ? OFFSET ?"_s;
+    const QString next = select + (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) + key +
+                         (descending ? u" < ?"_s : u" > ?"_s) + orderSql() + u" LIMIT ?"_s;
+    // Rows per statement: many pages' worth, so a statement costs little beside its rows.
+    const int batch = m_pageSize * 25;
+    // The statements run on a worker's connection, a batch or two ahead of the rows handed on:
+    // the window's thread never waits on the server for a statement to come back.
+    const auto read = [=](db::Database &db, const RowBatches::Push &push) {
+        QVariant last; // the key of the last row read; null before the first batch
+        int position = from;
         for (;;) {
             const int wanted = to < 0 ? batch : std::min(batch, to - position + 1);
             if (wanted <= 0)
-                return true;
+                return;
             // Each batch starts where the last one ended, along the key's index: no rows skipped
             // again, and no sort of the whole result before the first row.
-            QSqlQuery q =
-                last.isNull()
-                    ? m_db.query(select + where.sql + order + u" LIMIT ? OFFSET ?"_s,
-                                 where.values + QVariantList{wanted, position})
-                    : m_db.query(select + (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) +
-                                     key + (descending ? u" < ?"_s : u" > ?"_s) + order + u" LIMIT ?"_s,
-                                 where.values + QVariantList{last, wanted});
-            int got = 0;
-            QVariantList row(n);
+            QSqlQuery q = last.isNull() ? db.query(first, where.values + QVariantList{wanted, position})
+                                        : db.query(next, where.values + QVariantList{last, wanted});
+            QList<QVariantList> rows;
+            rows.reserve(wanted);
             while (q.next()) {
-                ++got;
+                QVariantList row(n);
                 for (int c = 0; c < n; ++c)
                     row[c] = q.value(c);
                 last = q.value(n);
-                if (!take(position++, row))
-                    return true;
+                rows.append(std::move(row));
             }
-            if (got < wanted)
-                return to < 0; // the end of the result; short of `to`: fewer rows than counted
+            const qsizetype got = rows.size();
+            position += int(got);
+            if (!push(std::move(rows)) || got < wanted)
+                return; // stopped by the reader, or the end of the result
         }
-    } catch (const db::DbError &e) {
-        m_error = e.message();
+    };
+    int position = from;
+    bool stopped = false;
+    const bool ok = RowBatches::stream(
+        m_db, read,
+        [&](const QVariantList &row) {
+            stopped = !take(position++, row);
+            return !stopped;
+        },
+        &m_error);
+    if (!ok)
         return false;
-    }
+    // Short of `to`: fewer rows than counted.
+    return stopped || to < 0 || position > to;
 }
 
 std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()
