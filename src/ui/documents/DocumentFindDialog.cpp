@@ -64,30 +64,15 @@ DocumentFindDialog::DocumentFindDialog(const WindowContext &context, const docum
     }
 
     const QDate today = Clock::today();
-    m_from = new QDateEdit(QDate(today.year(), today.month(), 1), this);
-    m_from->setObjectName(u"fromDate"_s);
-    m_to = new QDateEdit(today, this);
-    m_to->setObjectName(u"toDate"_s);
-    for (QDateEdit *d : {m_from, m_to}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(u"yyyy-MM-dd"_s);
-    }
-    auto *datesButton = new QPushButton(u"刷  新"_s, this);
-    datesButton->setObjectName(u"datesButton"_s);
-
-    m_field = new QComboBox(this);
-    m_field->setObjectName(u"searchField"_s);
-    for (const gridtools::GridColumn &column : m_find.columns())
-        m_field->addItem(column.title, column.field);
-    m_field->setCurrentIndex(0);
-    m_text = new QLineEdit(this);
-    m_text->setObjectName(u"searchText"_s);
+    const SearchRows search(this, states, QDate(today.year(), today.month(), 1), today, m_find.columns());
+    m_from = search.from;
+    m_to = search.to;
+    QPushButton *datesButton = search.datesButton;
+    m_field = search.field;
+    m_text = search.text;
     m_text->installEventFilter(this);
-    m_searchButton = new QPushButton(u"刷  新 &R"_s, this);
-    m_searchButton->setObjectName(u"searchButton"_s);
-
-    QGridLayout *filters =
-        searchRows(this, states, m_from, m_to, datesButton, m_field, m_text, m_searchButton);
+    m_searchButton = search.searchButton;
+    QGridLayout *filters = search.layout;
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
