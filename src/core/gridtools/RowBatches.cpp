@@ -27,9 +27,10 @@ struct Shared {
     std::optional<QString> error;
 };
 
-// A wait shorter than this passes without handling the caller's events, so nothing the caller
-// has scheduled runs in the middle of a pass that keeps up with it.
-constexpr int quietWaitMs = 40;
+// A pass shorter than this handles none of the caller's events while it waits for the worker, so
+// nothing the caller has scheduled runs in the middle of a quick pass. A longer pass handles them at
+// every wait: it is showing its progress and must keep the window painting.
+constexpr int quietPassMs = 40;
 
 } // namespace
 
@@ -62,8 +63,8 @@ bool RowBatches::stream(const db::Database &main, Read read,
     });
 
     bool stopped = false;
-    QElapsedTimer waited;
-    waited.start();
+    QElapsedTimer pass;
+    pass.start();
     while (!stopped) {
         QList<QVariantList> rows;
         {
@@ -73,7 +74,7 @@ bool RowBatches::stream(const db::Database &main, Read read,
             });
             if (!ready) {
                 lock.unlock();
-                if (waited.elapsed() >= quietWaitMs && QCoreApplication::instance())
+                if (pass.elapsed() >= quietPassMs && QCoreApplication::instance())
                     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 continue;
             }
@@ -89,7 +90,6 @@ bool RowBatches::stream(const db::Database &main, Read read,
                 break;
             }
         }
-        waited.restart();
     }
     {
         const std::lock_guard lock(shared->mutex);
