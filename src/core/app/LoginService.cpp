@@ -117,6 +117,34 @@ LoginService::Outcome LoginService::attempt(const QString &userBoxText, const QS
     }
 }
 
+bool LoginService::actAs(db::Database &db, const QString &userCode, QString *error)
+{
+    try {
+        const QList<QVariantList> rows =
+            db.rows(u"SELECT bm, name, Flat FROM wwl_user WHERE upper(bm) = upper(?)"_s, {userCode});
+        if (rows.isEmpty()) {
+            *error = u"没有这个用户：%1"_s.arg(userCode);
+            return false;
+        }
+        const QVariantList &user = rows.first();
+        if (user.at(2).toString() == u"Y"_s) {
+            *error = u"用户 %1 已停用"_s.arg(userCode);
+            return false;
+        }
+        LoginContext context;
+        context.userCode = user.at(0).toString();
+        context.userName = user.at(1).toString();
+        context.loginDate = Clock::todayText();
+        context.workstationAddress = workstationAddress();
+        context.workstationName = workstationName();
+        LoginContext::set(context);
+        return true;
+    } catch (const db::DbError &e) {
+        *error = e.message();
+        return false;
+    }
+}
+
 bool LoginService::cancel(QString *error)
 {
     try {

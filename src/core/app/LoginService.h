@@ -46,6 +46,11 @@ public:
     // dialog then keeps its boxes).
     bool cancel(QString *error);
 
+    // A headless command works as the user of that code: the login context is filled as a login
+    // fills it, without a password (whoever runs the command can open the database already). False,
+    // with the reason, for an unknown or disabled user or a database failure.
+    static bool actAs(db::Database &db, const QString &userCode, QString *error);
+
     // The user code of a user box text: the text before its first "."; empty without a ".".
     static QString userCodeOf(const QString &boxText);
 
