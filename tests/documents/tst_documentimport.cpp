@@ -1,4 +1,5 @@
 #include "core/common/LoginContext.h"
+#include "core/common/RememberedValues.h"
 #include "core/common/TableFile.h"
 #include "core/documents/DocumentImport.h"
 #include "database/Database.h"
@@ -191,6 +192,8 @@ private Q_SLOTS:
         QCOMPARE(d->lines[0].text(u"shl"_s), u"10"_s);
         QCOMPARE(d->lines[1].text(u"bz"_s), u"say \"hi\""_s);
         QCOMPARE(d->lines[1].text(u"DNo"_s), u"2"_s);
+        // An import is not a use of the window: the window's remembered defaults stay as they were.
+        QCOMPARE(RememberedValues::read(u"4003"_s), RememberedValues{});
     }
 
     void importRefuses_data()

@@ -28,6 +28,11 @@ void RememberedValues::write(const QString &comName, const QString &comName2, co
 {
     QSettings ini(Home::current().baoBiaoConfigPath(), QSettings::IniFormat);
     ini.beginGroup(functionCode);
+    // Most saves remember what is remembered already. The file is then left alone: rewriting it
+    // takes its lock, and several programs saving at once would queue for it.
+    if (ini.value(comNameKey).toString() == comName && ini.value(comName2Key).toString() == comName2 &&
+        ini.value(comName3Key).toString() == comName3)
+        return;
     ini.setValue(comNameKey, comName);
     ini.setValue(comName2Key, comName2);
     ini.setValue(comName3Key, comName3);

@@ -367,6 +367,7 @@ QList<DocumentImport::Outcome> DocumentImport::run(const TableFile &table, const
     }
 
     DocumentStore store(m_db, m_type);
+    store.setRemembersDefaults(false);
     const LoginContext &login = LoginContext::current();
     for (Pending &p : pending) {
         Document &d = p.document;

@@ -437,7 +437,8 @@ DocumentStore::Result DocumentStore::save(Document &document, const LogEntry &lo
         }
         document = reloaded ? *reloaded : stored;
         document.isNew = false;
-        writeRemembered(document);
+        if (m_remembers)
+            writeRemembered(document);
         DocumentEvents::instance().announce(m_type.key, document.number());
         Result r = done(document.number(), QString::fromUtf16(savedMessage));
         r.numberChanged = changed || document.number() != shown;

@@ -66,6 +66,9 @@ public:
     DocumentStore(db::Database &db, const DocumentType &type);
 
     const DocumentType &type() const { return m_type; }
+    // Whether a save remembers its defaults for the next new document (on by default). Documents
+    // taken over from a file are not a use of the window: they leave its defaults alone.
+    void setRemembersDefaults(bool remember) { m_remembers = remember; }
     db::Database &database() const { return m_db; }
 
     // The header of that number and its lines in the order they were saved; nothing when there is
@@ -151,6 +154,7 @@ private:
 
     db::Database &m_db;
     const DocumentType &m_type;
+    bool m_remembers = true;
 };
 
 } // namespace zivo::documents
