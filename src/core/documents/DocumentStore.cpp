@@ -168,6 +168,31 @@ DocumentStore::Result refused(const DocumentStore::Refusal &refusal)
     return r;
 }
 
+// A write finds its row only in the state the refusal allowed, so a document audited or voided at
+// another computer between the check and the write is left untouched, on either engine.
+QString stateGuard(DocumentStore::Operation operation, bool sheet)
+{
+    const QString notVoid = u" AND (zf IS NULL OR zf <> 'Y')"_s;
+    const QString notAudited = u" AND (zt IS NULL OR zt = '' OR zt = 'N')"_s;
+    switch (operation) {
+    case DocumentStore::Operation::Edit:
+    case DocumentStore::Operation::Void:
+        return notVoid + notAudited;
+    case DocumentStore::Operation::Delete:
+        return notAudited;
+    case DocumentStore::Operation::Audit:
+        return notVoid;
+    case DocumentStore::Operation::Unaudit:
+        return notVoid + (sheet
+                              ? u" AND (dzd IS NULL OR TRIM(dzd) = '') AND (djd IS NULL OR TRIM(djd) = '')"_s
+                              : QString());
+    }
+    return {};
+}
+
+// Thrown inside a write transaction when the guarded row was not found in its allowed state.
+struct StateChanged {};
+
 } // namespace
 
 DocumentStore::DocumentStore(db::Database &db, const DocumentType &type) : m_db(db), m_type(type) {}
@@ -311,9 +336,9 @@ void DocumentStore::writeHeader(const Document &document)
         assignments << name + u" = ?"_s;
     values << document.number();
     if (m_db.exec(u"UPDATE "_s + m_type.headerTable + u" SET "_s + assignments.join(u", "_s) + u" WHERE "_s +
-                      m_type.keyColumn + u" = ?"_s,
+                      m_type.keyColumn + u" = ?"_s + stateGuard(Operation::Edit, m_type.isSheet()),
                   values) != 1)
-        throw db::DbError(u"单据 "_s + document.number() + u" 已不存在"_s);
+        throw StateChanged{};
 }
 
 void DocumentStore::writeLines(const Document &document)
@@ -412,6 +437,8 @@ DocumentStore::Result DocumentStore::save(Document &document, const LogEntry &lo
             writeLines(stored);
             OperationLog::write(m_db, log.windowName, log.shownAt, log.action, stored.number());
             t.commit();
+        } catch (const StateChanged &) {
+            return changedMeanwhile(Operation::Edit, shown);
         } catch (const db::DbError &e) {
             qWarning("DocumentStore::save %s: %s", qUtf8Printable(shown), qUtf8Printable(e.message()));
             // A number stored meanwhile without this program's lock: draw again.
@@ -466,6 +493,13 @@ QString DocumentStore::operationName(Operation operation) const
     return {};
 }
 
+// A guarded write found its document changed or gone since its check: the refusal as it reads now.
+DocumentStore::Result DocumentStore::changedMeanwhile(Operation operation, const QString &number) const
+{
+    const Refusal now = refusal(operation, number);
+    return now.refused() ? refused(now) : failed(u"单据 "_s + number + u" 已被修改，请重新读取"_s);
+}
+
 DocumentStore::Refusal DocumentStore::refusal(Operation operation, const QString &number) const
 {
     const QString op = operationName(operation);
@@ -473,13 +507,20 @@ DocumentStore::Refusal DocumentStore::refusal(Operation operation, const QString
         return Refusal{u"此单"_s + state + u","_s + documentName + u"为 "_s + number + u" 不能"_s + op +
                        u"。"_s};
     };
+    // The flags as they stand now; a read that fails refuses rather than pass for "N".
     bool exists = false;
+    DocumentStatus::State state = DocumentStatus::State::Blank;
     try {
-        exists = !number.trimmed().isEmpty() && m_db.query(u"SELECT 1 FROM "_s + m_type.headerTable +
-                                                               u" WHERE "_s + m_type.keyColumn + u" = ?"_s,
-                                                           {number})
-                                                    .next();
-    } catch (const db::DbError &) {
+        if (!number.trimmed().isEmpty()) {
+            QSqlQuery q = m_db.query(u"SELECT zt, zf FROM "_s + m_type.headerTable + u" WHERE "_s +
+                                         m_type.keyColumn + u" = ?"_s,
+                                     {number});
+            exists = q.next();
+            if (exists)
+                state = DocumentStatus::fromFlags(q.value(0), q.value(1)).state();
+        }
+    } catch (const db::DbError &e) {
+        return Refusal{e.message(), u"系统提示"_s, Refusal::Icon::Warning};
     }
     if (!exists) {
         // "没有您要删除记录" is worded without the particle.
@@ -487,7 +528,6 @@ DocumentStore::Refusal DocumentStore::refusal(Operation operation, const QString
                                                       : u"没有您要"_s + op + u"的记录"_s,
                        u"系统提示"_s, Refusal::Icon::Information};
     }
-    const DocumentStatus::State state = status(number).state();
     const bool audited = state == DocumentStatus::State::Audited;
     const bool isVoid = state == DocumentStatus::State::Void;
     switch (operation) {
@@ -517,8 +557,8 @@ DocumentStore::Refusal DocumentStore::refusal(Operation operation, const QString
                         if (!db::valueText(link).trimmed().isEmpty())
                             return Refusal{QString::fromUtf16(sheetLinkedRefusal), u"提示"_s,
                                            Refusal::Icon::Information};
-            } catch (const db::DbError &) {
-                return Refusal{QString::fromUtf16(sheetLinkedRefusal), u"提示"_s, Refusal::Icon::Information};
+            } catch (const db::DbError &e) {
+                return Refusal{e.message(), u"系统提示"_s, Refusal::Icon::Warning};
             }
         }
         // Auditing is not the creator's alone.
@@ -549,11 +589,16 @@ DocumentStore::Result DocumentStore::setAudited(const QString &number, bool audi
                           u" = ? WHERE "_s + sheet->keyColumn + u" = ?"_s,
                       {audited ? number : u" "_s, sheetNumber});
         }
-        m_db.exec(u"UPDATE "_s + m_type.headerTable + u" SET zt = ? WHERE "_s + m_type.keyColumn + u" = ?"_s,
-                  {audited ? u"Y"_s : u"N"_s, number});
+        const Operation operation = audited ? Operation::Audit : Operation::Unaudit;
+        if (m_db.exec(u"UPDATE "_s + m_type.headerTable + u" SET zt = ? WHERE "_s + m_type.keyColumn +
+                          u" = ?"_s + stateGuard(operation, m_type.isSheet()),
+                      {audited ? u"Y"_s : u"N"_s, number}) != 1)
+            throw StateChanged{};
         t.commit();
     } catch (const db::DbError &e) {
         return failed(e.message());
+    } catch (const StateChanged &) {
+        return changedMeanwhile(audited ? Operation::Audit : Operation::Unaudit, number);
     }
     DocumentEvents::instance().announce(m_type.key, number);
     if (!sheetNumber.isEmpty())
@@ -570,12 +615,14 @@ DocumentStore::Result DocumentStore::voidDocument(const QString &number, const L
         db::Transaction t(m_db);
         OperationLog::write(m_db, log.windowName, log.shownAt, log.action, number);
         if (m_db.exec(u"UPDATE "_s + m_type.headerTable + u" SET zf = ? WHERE "_s + m_type.keyColumn +
-                          u" = ?"_s,
+                          u" = ?"_s + stateGuard(Operation::Void, m_type.isSheet()),
                       {u"Y"_s, number}) != 1)
-            throw db::DbError(u"单据 "_s + number + u" 已不存在"_s);
+            throw StateChanged{};
         t.commit();
     } catch (const db::DbError &e) {
         return failed(e.message());
+    } catch (const StateChanged &) {
+        return changedMeanwhile(Operation::Void, number);
     }
     DocumentEvents::instance().announce(m_type.key, number);
     return done(number);
@@ -591,12 +638,15 @@ DocumentStore::Result DocumentStore::remove(const QString &number, const LogEntr
         OperationLog::write(m_db, log.windowName, log.shownAt, log.action, number);
         m_db.exec(u"DELETE FROM "_s + m_type.lineTable + u" WHERE "_s + m_type.keyColumn + u" = ?"_s,
                   {number});
-        if (m_db.exec(u"DELETE FROM "_s + m_type.headerTable + u" WHERE "_s + m_type.keyColumn + u" = ?"_s,
+        if (m_db.exec(u"DELETE FROM "_s + m_type.headerTable + u" WHERE "_s + m_type.keyColumn + u" = ?"_s +
+                          stateGuard(Operation::Delete, m_type.isSheet()),
                       {number}) != 1)
-            throw db::DbError(u"单据 "_s + number + u" 已不存在"_s);
+            throw StateChanged{};
         t.commit();
     } catch (const db::DbError &e) {
         return failed(e.message());
+    } catch (const StateChanged &) {
+        return changedMeanwhile(Operation::Delete, number);
     }
     DocumentEvents::instance().announce(m_type.key, number);
     return done(number);

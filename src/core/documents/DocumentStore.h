@@ -151,6 +151,7 @@ private:
     QList<Row> readRows(const QString &table, const QString &where, const QVariantList &values,
                         const QString &tail, bool withRowId) const;
     QString operationName(Operation operation) const;
+    Result changedMeanwhile(Operation operation, const QString &number) const;
 
     db::Database &m_db;
     const DocumentType &m_type;
