@@ -52,6 +52,21 @@ class tst_ReportWindow : public QObject
 private Q_SLOTS:
     void init() { ui::ReportWindow::forgetRuns(); }
 
+    // Every report opens under its window class, as its menu entry asks for it.
+    void everyReportIsRegistered()
+    {
+        test::TestHome home;
+        test::TestContext context(home.db());
+        for (const reports::ReportDefinition &report : reports::ReportDefinitions::all()) {
+            const auto factory = ui::FunctionRegistry::factory(report.windowClass);
+            QVERIFY2(factory, qPrintable(report.windowClass));
+            const std::unique_ptr<QWidget> window(factory(context.context, nullptr));
+            QVERIFY(qobject_cast<ui::ReportWindow *>(window.get()));
+            QCOMPARE(window->objectName(), report.windowClass);
+            QCOMPARE(window->windowTitle(), report.caption + u"(ID."_s + report.code + u")"_s);
+        }
+    }
+
     // The purchase receipt detail for a user who may not see unit prices: the report's lines with
     // the voided one in red, the count in the status bar, the price column hidden, the amount shown.
     void showsTheReport_data() { test::addEngineRows(); }
