@@ -1,5 +1,6 @@
 #include "ReportFixture.h"
 #include "core/common/Clock.h"
+#include "core/common/LookupNames.h"
 #include "core/common/Rights.h"
 #include "core/gridtools/GridSource.h"
 #include "core/reports/ReportDefinitions.h"
@@ -8,6 +9,8 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
+#include "ui/common/LookupWindow.h"
+#include "ui/common/NamedLookup.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/reports/ReportWindow.h"
@@ -16,10 +19,13 @@
 #include <QDateEdit>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -43,6 +49,20 @@ bool paintedRed(QTableView *view, int row)
     return false;
 }
 
+// A supplier picker that picks the fixture's first supplier as soon as it shows.
+class FirstSupplierPicker : public ui::LookupWindow
+{
+public:
+    using LookupWindow::LookupWindow;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        LookupWindow::showEvent(event);
+        QTimer::singleShot(0, this, [this] { choose(fixture::partnerName1, fixture::partnerCode1); });
+    }
+};
+
 } // namespace
 
 class tst_ReportWindow : public QObject
@@ -65,6 +85,45 @@ private Q_SLOTS:
             QCOMPARE(window->objectName(), report.windowClass);
             QCOMPARE(window->windowTitle(), report.caption + u"(ID."_s + report.code + u")"_s);
         }
+    }
+
+    // The supplier comes from the picker, name and code; a name typed by hand runs nothing in the
+    // purchase receipt detail, and a name cleared forgets the code.
+    void partyFromThePicker_data() { test::addEngineRows(); }
+    void partyFromThePicker()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        fixture::fill(db, u"jhd"_s, u"N"_s);
+        test::logInAs(u"U01"_s);
+        test::ScriptedPrompter prompter;
+        test::TestContext context(db);
+        ui::NamedLookup::registerLookup(
+            lookupnames::GetGYSName,
+            [](const ui::WindowContext &, QWidget *parent) { return new FirstSupplierPicker(parent); });
+        ui::ReportWindow window(*reports::ReportDefinitions::findByCode(u"7000"_s), context.context);
+        window.findChild<QDateEdit *>(u"fromDate"_s)->setDate(fixture::periodFrom);
+        window.findChild<QDateEdit *>(u"toDate"_s)->setDate(fixture::periodTo);
+        auto *name = window.findChild<QLineEdit *>(u"partyName"_s);
+        auto *code = window.findChild<QLineEdit *>(u"partyCode"_s);
+        QVERIFY(name && code);
+
+        name->setText(u"宏达"_s);
+        QVERIFY(!window.showData());
+        QVERIFY(window.countText().isEmpty());
+
+        QTest::mouseClick(window.findChild<QToolButton *>(u"partyPick"_s), Qt::LeftButton);
+        QCOMPARE(name->text(), fixture::partnerName1);
+        QCOMPARE(code->text(), fixture::partnerCode1);
+        QVERIFY(window.showData());
+        QCOMPARE(window.grid()->source()->totalRows(), 2);
+
+        name->clear();
+        QVERIFY(code->text().isEmpty());
+        QVERIFY(window.showData());
+        QCOMPARE(window.grid()->source()->totalRows(), 3);
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     // The purchase receipt detail for a user who may not see unit prices: the report's lines with
