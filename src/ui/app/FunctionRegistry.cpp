@@ -4,6 +4,7 @@
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
+#include "ui/reports/ReportWindow.h"
 
 #include <QHash>
 
@@ -23,6 +24,7 @@ void addProgramWindows()
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();
+    registerReportWindows();
 }
 
 QHash<QString, FunctionRegistry::Factory> &registry()

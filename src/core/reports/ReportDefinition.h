@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/gridtools/GridQuery.h"
+#include "database/DatabaseUrl.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <functional>
+
+namespace zivo::db {
+class Database;
+}
+
+namespace zivo::reports {
+
+// How a column's values show. Quantities, prices and amounts take the decimals of the login's
+// display formats; prices are hidden without the see-price right, amounts without the see-amount
+// right.
+enum class FormatKind { Text, Number, Quantity, Price, Money, Date, Stamp };
+
+// One column of a report, in grid order: the field the result names it by, its title, its format
+// and what the report's statement selects for it (in terms of the report's own table aliases).
+struct ReportColumn {
+    QString field;
+    QString title;
+    FormatKind format = FormatKind::Text;
+    QString expression;
+};
+
+// Who the rows may be limited to: a customer or supplier (S, picked by "GetGYSName", its code in
+// gy_bh) or a department (D, picked by "GetBuMen", its identity in bm_bh).
+struct PartyFilter {
+    enum class Kind { None, Partner, Department };
+    Kind kind = Kind::None;
+    QString label;   // the label before the name box: "厂商名称", "客户名称", "部门名称"
+    QString pickKey; // the named look-up of the "..." button
+    QString column;  // the header's party column the statement compares: "gy_bh", "bm_bh"
+    // Purchase receipts and returns want the name and the picked code together: with only one of
+    // them filled the report runs nothing. Elsewhere a typed name without a pick selects no rows.
+    bool needsBoth = false;
+};
+
+// Where the period starts when the window opens.
+enum class PeriodDefault {
+    MonthStartToToday, // the first day of the current month to today
+    WholeMonth,        // the first to the last day of the current month
+};
+
+// One of a report's mutually exclusive check boxes (the adjustment report's up/down choice): its
+// caption and the column titles it gives.
+struct ReportChoice {
+    QString caption;
+    QString key;                    // what the statement reads it as: the document type key
+    QHash<QString, QString> titles; // field -> title
+};
+
+// The filter values one run is made with.
+struct ReportValues {
+    QDate from, to;
+    QString partyName;       // the visible name box
+    QString partyCode;       // the hidden code the picker filled
+    bool clearVoided = true; // "清除已作废数据"
+    int choice = 0;          // index into ReportDefinition::choices
+};
+
+// What a run selects. Values are bound to the "?" in order; names come from the definition.
+struct ReportStatement {
+    // False when the values select nothing to run: the report then runs no query at all.
+    bool runs = true;
+    QString select;  // the whole statement but its order
+    QString orderBy; // result columns; unique, so pages stay stable
+    QString key;     // result column that tells each row from every other
+    QVariantList values;
+
+    // The statement with its order, as one text.
+    QString sql() const;
+};
+
+// The display formats the numbers take (LoginContext's price, amount and quantity formats).
+struct NumberFormats {
+    QString price, amount, quantity;
+};
+
+// One report of the detail and summary families: what its window shows and asks for, and how its
+// rows are selected. It holds no widget, so a report can run headless (rows(), writeCsv()) as
+// well as in its window.
+struct ReportDefinition {
+    QString code;        // function code: rights, print layouts, the window caption's "(ID." + code + ")"
+    QString caption;     // "进货单明细表"
+    QString windowClass; // "Twms_jhd1": the window's objectName and registry key
+
+    // Filters.
+    bool hasPeriod = true;
+    PeriodDefault period = PeriodDefault::MonthStartToToday;
+    PartyFilter party;
+    bool voidToggle = true;      // the check box "清除已作废数据"
+    QList<ReportChoice> choices; // exclusive check boxes, the first ticked at first
+
+    // Columns and footer.
+    QList<ReportColumn> columns;
+    QString countTextField; // "记录数:" under it
+    QString rowCountField;  // the row count under it
+    QStringList sumFields;  // sums under them
+    QString voidField;      // a row whose value is "Y" is drawn red; empty: none
+
+    // Print and export.
+    QString previewCaption = QStringLiteral("&A 打印预览(有单价金额) ");
+    bool previewNeedsPriceRights = true;
+    QString gridDataset = QStringLiteral("TOP");
+    QString companyDataset = QStringLiteral("OtherDanJuNameComp");
+    QString exportCaption = QStringLiteral("导出资料");
+
+    // The statement a run with these values selects.
+    std::function<ReportStatement(const ReportValues &values, db::Engine engine)> statement;
+
+    // "进货单明细表(ID.7000)"
+    QString windowTitle() const;
+    // The proposed export file name.
+    QString exportName() const { return caption; }
+    // The values a window opens with.
+    ReportValues defaults(const QDate &today) const;
+    // The columns with the titles the choice gives.
+    QList<ReportColumn> columnsFor(int choice) const;
+    // The grid's columns: formats turned into kinds, decimals and the price or amount flag.
+    QList<gridtools::GridColumn> gridColumns(int choice, const NumberFormats &formats) const;
+    // What the grid pages through: the statement as a derived table.
+    gridtools::GridQuery gridQuery(const ReportStatement &statement, int choice,
+                                   const NumberFormats &formats) const;
+};
+
+// The reports run without a window: the rows of a run, or the run written to a CSV file whose
+// header names the fields.
+class ReportRun
+{
+public:
+    // Every row, each in the order of columnsFor(values.choice); empty when the statement does not
+    // run. Throws db::DbError.
+    static QList<QVariantList> rows(db::Database &db, const ReportDefinition &report,
+                                    const ReportValues &values);
+    // False with *error when the file cannot be written or the statement fails; a statement that
+    // does not run writes the header alone.
+    static bool writeCsv(db::Database &db, const ReportDefinition &report, const ReportValues &values,
+                         const QString &path, QString *error = nullptr);
+};
+
+} // namespace zivo::reports
