@@ -1,6 +1,7 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
@@ -23,6 +24,13 @@ void addProgramWindows()
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();
+    // The goods-selection list of the stocktaking sheet, and the same list as stock cards.
+    FunctionRegistry::add(u"Tw_pdzy_zl"_s, FunctionRegistry::create<StocktakingSelectionWindow>);
+    FunctionRegistry::add(u"TwmsPanDianPrint"_s,
+                          [](const WindowContext &context, QWidget *parent) -> QWidget * {
+                              return new StocktakingSelectionWindow(
+                                  context, StocktakingSelectionWindow::Mode::StockCards, parent);
+                          });
 }
 
 QHash<QString, FunctionRegistry::Factory> &registry()
