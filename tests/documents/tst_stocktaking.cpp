@@ -8,12 +8,17 @@
 #include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "ui/app/FunctionRegistry.h"
+#include "ui/app/MainMenu.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/outside/PrintMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,8 +50,8 @@ void addGoods(db::Database &db, const QString &code, const QVariant &startnu, co
 {
     db.exec(u"INSERT INTO wwl_main (bm, bm2, mcxh, gg, DW, startnu, ck, leibie, bz) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            {code, QString(u"T-"_s + code), QString(u"名称"_s + code), QString(u"规格"_s + code), u"个"_s, startnu,
-             warehouse, category, QString(u"备注"_s + code)});
+            {code, QString(u"T-"_s + code), QString(u"名称"_s + code), QString(u"规格"_s + code), u"个"_s,
+             startnu, warehouse, category, QString(u"备注"_s + code)});
 }
 
 void addDocument(db::Database &db, const QString &typeKey, const QString &number, const QDate &rq,
@@ -398,6 +403,28 @@ private Q_SLOTS:
         QVERIFY(!window.isStale());
     }
     void refreshesOnDocumentChange_data() { engineRows(); }
+
+    // The menu entry "盘点卡打印" opens the stock cards; the print menu offers its four items.
+    void stockCardsOpenFromTheMenu()
+    {
+        test::TestHome home;
+        test::TestContext context(home.db());
+        const ui::MenuEntry *entry = ui::findMenuEntry(u"ZiVoC0705"_s);
+        QVERIFY(entry);
+        const ui::FunctionRegistry::Factory factory = ui::FunctionRegistry::factory(entry->target);
+        QVERIFY(factory);
+        std::unique_ptr<QWidget> made(factory(context.context, nullptr));
+        auto *window = qobject_cast<StocktakingSelectionWindow *>(made.get());
+        QVERIFY(window);
+        QCOMPARE(window->mode(), Mode::StockCards);
+        QCOMPARE(window->objectName(), u"TwmsPanDianPrint"_s);
+        QCOMPARE(window->windowTitle(), u"盘点卡打印(ID.300601)"_s);
+        QStringList items;
+        for (QAction *action : window->printMenu()->menu()->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{u"&A 打印预览(有预览) "_s, u"&B 直接打印(无预览)"_s,
+                                     u"&C 网格打印(全部网格数据)"_s, u"&D 打印报表设计"_s}));
+    }
 
     // "导出资料" follows the export right.
     void exportNeedsTheRight()

@@ -24,8 +24,8 @@ void addProgramWindows()
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();
-    // The goods-selection list of the stocktaking sheet, and the same list as stock cards.
-    FunctionRegistry::add(u"Tw_pdzy_zl"_s, FunctionRegistry::create<StocktakingSelectionWindow>);
+    // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
+    // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
                           [](const WindowContext &context, QWidget *parent) -> QWidget * {
                               return new StocktakingSelectionWindow(
