@@ -1,5 +1,7 @@
 #include "core/common/Clock.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Rights.h"
+#include "core/common/Wait.h"
 #include "core/documents/DocumentEvents.h"
 #include "core/documents/DocumentTypes.h"
 #include "core/documents/StocktakingLists.h"
@@ -10,6 +12,7 @@
 #include "support/TestSession.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/MainMenu.h"
+#include "ui/app/MainWindow.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
@@ -18,8 +21,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -300,7 +306,11 @@ private Q_SLOTS:
         QCOMPARE(column(window.grid(), u"bm"_s), shown);
         // D moves after the list was shown, unannounced: the tidy-up still goes by the list.
         addDocument(home.db(), u"jhd"_s, u"JH24030099"_s, {2024, 3, 20}, {{u"D"_s, 1}});
+        QStringList waitTexts;
+        Wait::install([&waitTexts](const QString &text) { waitTexts << text; });
+        const auto uninstall = qScopeGuard([] { Wait::install({}); });
         QTest::mouseClick(button(&window, u"btnTidy"_s), Qt::LeftButton);
+        QCOMPARE(waitTexts, (QStringList{u"正在整理数据，请等候..."_s, QString()}));
         QCOMPARE(column(window.grid(), u"bm"_s), kept);
         QCOMPARE(codes(window.listedItems()), kept);
     }
@@ -424,6 +434,35 @@ private Q_SLOTS:
             items << action->text();
         QCOMPARE(items, (QStringList{u"&A 打印预览(有预览) "_s, u"&B 直接打印(无预览)"_s,
                                      u"&C 网格打印(全部网格数据)"_s, u"&D 打印报表设计"_s}));
+    }
+
+    // In the main window the stock cards are a child window that closes with its frame, Esc
+    // included, and opens again.
+    void stockCardsAreAChildWindow()
+    {
+        test::TestHome home;
+        test::TestContext context(home.db());
+        LoginContext login;
+        login.userCode = u"QZ508"_s;
+        login.userName = u"sysop"_s;
+        LoginContext::set(login);
+        const auto loggedOut = qScopeGuard([] { LoginContext::set({}); });
+        ui::MainWindow main(home.db(), context.server, u"ZiVoMD.db"_s);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (int round = 0; round < 2; ++round) {
+            main.press(u"ZiVoC0705"_s);
+            const QList<QMdiSubWindow *> frames = main.mdiArea()->subWindowList();
+            QCOMPARE(frames.size(), 1);
+            QPointer<QWidget> cards = frames.first()->widget();
+            QVERIFY(cards);
+            QCOMPARE(cards->objectName(), u"TwmsPanDianPrint"_s);
+            QVERIFY(cards->isVisible());
+            QTest::keyClick(cards, Qt::Key_Escape);
+            QTRY_VERIFY(cards.isNull());
+            QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
+        }
     }
 
     // "导出资料" follows the export right.
