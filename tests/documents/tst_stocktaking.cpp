@@ -6,6 +6,7 @@
 #include "core/documents/DocumentTypes.h"
 #include "core/documents/StocktakingLists.h"
 #include "core/gridtools/GridSource.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
@@ -16,6 +17,8 @@
 #include "ui/common/ProgramWindow.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/masterdata/GoodsBrowser.h"
+#include "ui/masterdata/GoodsPicker.h"
 #include "ui/outside/PrintMenu.h"
 
 #include <QAction>
@@ -346,6 +349,47 @@ private Q_SLOTS:
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
     void chooseHandsOverTheListedGoods_data() { engineRows(); }
+
+    // The goods picker narrows the list to the one goods chosen there, whatever warehouse is set;
+    // the code can be cleared again.
+    void goodsPickerNarrowsTheList()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        fillFixture(home.db());
+        test::TestContext context(home.db());
+        StocktakingSelectionWindow window(context.context);
+        ui::ProgramWindow::holdRights(&window, allRights());
+        window.show();
+        window.setWarehouse(quotedWarehouse);
+        window.setPeriod(march1, march31);
+        test::onNextModal([](QWidget *modal) {
+            auto *picker = qobject_cast<ui::GoodsPicker *>(modal);
+            QVERIFY(picker);
+            const auto closeAnyway = qScopeGuard([picker] { picker->close(); });
+            ui::GoodsBrowser *browser = picker->browser();
+            gridtools::GridSource *source = browser->grid()->source();
+            int rowOfB = -1;
+            for (int row = 0; row < source->totalRows(); ++row) {
+                if (browser->text(row, u"bm"_s) == u"B"_s)
+                    rowOfB = row;
+            }
+            QVERIFY(rowOfB >= 0);
+            browser->grid()->setCurrentRow(rowOfB);
+            QTest::mouseClick(picker->findChild<QPushButton *>(u"btnChoose"_s), Qt::LeftButton);
+            // The picker closes by itself once the goods is taken.
+            QTRY_VERIFY(!picker->isVisible());
+        });
+        QTest::mouseClick(button(&window, u"btnPickGoods"_s), Qt::LeftButton);
+        QCOMPARE(window.goodsCode(), u"B"_s);
+        window.showData();
+        QCOMPARE(column(window.grid(), u"bm"_s), QStringList{u"B"_s});
+        QTest::mouseClick(button(&window, u"btnClearGoods"_s), Qt::LeftButton);
+        QCOMPARE(window.goodsCode(), QString());
+        window.showData();
+        QCOMPARE(column(window.grid(), u"bm"_s), QStringList{u"C"_s});
+    }
+    void goodsPickerNarrowsTheList_data() { engineRows(); }
 
     // The stock cards: feature code, the book quantity at the month's end (opening + receipts −
     // issues, empty without an opening quantity), an empty count column and the goods remark.

@@ -78,14 +78,20 @@ QVariant valueOf(const StocktakingItem &item, const QString &field)
     return {};
 }
 
-// Takes the goods the picker hands over as the list's one goods item: the last one chosen wins.
+// Takes the first goods the picker hands over as the list's one goods item, and closes the picker:
+// the list narrows to one goods, not to several.
 class GoodsCodeSink : public masterdata::GoodsLineSink
 {
 public:
+    QDialog *picker = nullptr; // the picker that hands the goods over
     QString code;
     bool addGoodsLine(const masterdata::GoodsPick &goods) override
     {
+        if (!code.isEmpty())
+            return false;
         code = goods.bm;
+        if (picker)
+            QTimer::singleShot(0, picker, &QDialog::accept);
         return true;
     }
 };
@@ -330,7 +336,9 @@ QString StocktakingSelectionWindow::goodsCode() const
 void StocktakingSelectionWindow::pickGoods()
 {
     GoodsCodeSink sink;
-    GoodsPicker::pick(m_context, sink, this);
+    GoodsPicker picker(m_context, &sink, this);
+    sink.picker = &picker;
+    picker.exec();
     if (!sink.code.isEmpty())
         setGoodsCode(sink.code);
 }
