@@ -24,6 +24,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -510,19 +511,43 @@ private Q_SLOTS:
     }
 
     // "导出资料" follows the export right.
+    void exportNeedsTheRight_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("refused") << false;
+        QTest::newRow("granted") << true;
+    }
     void exportNeedsTheRight()
     {
+        QFETCH(bool, granted);
         test::TestHome home;
+        fillFixture(home.db());
         test::TestContext context(home.db());
         test::ScriptedPrompter prompter;
+        const QString path = home.path(u"list.csv"_s);
+        prompter.fileNames << path;
         StocktakingSelectionWindow window(context.context);
         WindowRights rights = allRights();
-        rights.exportData = u"N"_s;
+        rights.exportData = granted ? u"Y"_s : u"N"_s;
         ui::ProgramWindow::holdRights(&window, rights);
+        window.setWarehouse(u"主仓"_s);
+        window.setPeriod(march1, march31);
         window.showData();
+        window.keepMovedOnly();
         QTest::mouseClick(button(&window, u"btnExport"_s), Qt::LeftButton);
-        QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::exportRefusal)});
         QCOMPARE(window.grid()->title(), u"货品资料盘点筛选"_s);
+        if (!granted) {
+            QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::exportRefusal)});
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QCOMPARE(prompter.texts(), QStringList());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        // The goods listed after the tidy-up, and only they.
+        QVERIFY2(text.contains(u"名称A"_s) && text.contains(u"名称B"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"名称D"_s), qPrintable(text));
     }
 
 private:
