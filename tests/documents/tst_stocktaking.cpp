@@ -29,6 +29,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
@@ -480,6 +481,36 @@ private Q_SLOTS:
         QCOMPARE(items, (QStringList{u"&A 打印预览(有预览) "_s, u"&B 直接打印(无预览)"_s,
                                      u"&C 网格打印(全部网格数据)"_s, u"&D 打印报表设计"_s}));
     }
+
+    // A list that cannot be read says so and keeps what it showed; a refresh that fails leaves the
+    // list marked stale until the next "显示数据".
+    void failedReadSaysSo()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        fillFixture(home.db());
+        test::TestContext context(home.db());
+        test::ScriptedPrompter prompter;
+        StocktakingSelectionWindow window(context.context);
+        window.setPeriod(march1, march31);
+        window.showData();
+        const QStringList shown{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+
+        home.db().exec(u"DROP TABLE wwl_thd_main"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        window.showData();
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages.first().title, u"系统提示"_s);
+        QVERIFY(prompter.messages.first().text.startsWith(u"查询失败："_s));
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        documents::DocumentEvents::instance().announce(u"jhd"_s, u"JH24030001"_s);
+        QTRY_VERIFY(window.isStale());
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+    }
+    void failedReadSaysSo_data() { engineRows(); }
 
     // In the main window the stock cards are a child window that closes with its frame, Esc
     // included, and opens again.
