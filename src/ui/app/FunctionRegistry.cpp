@@ -1,6 +1,7 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
@@ -25,6 +26,13 @@ void addProgramWindows()
     registerPartnerWindows();
     registerGoodsWindows();
     registerReportWindows();
+    // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
+    // stocktaking sheet makes it itself and runs it modally.
+    FunctionRegistry::add(u"TwmsPanDianPrint"_s,
+                          [](const WindowContext &context, QWidget *parent) -> QWidget * {
+                              return new StocktakingSelectionWindow(
+                                  context, StocktakingSelectionWindow::Mode::StockCards, parent);
+                          });
 }
 
 QHash<QString, FunctionRegistry::Factory> &registry()
