@@ -1,6 +1,7 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/documents/DocumentWindows.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
@@ -23,6 +24,7 @@ void addProgramWindows()
     registerCodeTableWindows();
     registerPartnerWindows();
     registerGoodsWindows();
+    registerDocumentWindows();
 }
 
 QHash<QString, FunctionRegistry::Factory> &registry()
