@@ -1,6 +1,8 @@
 #include "DocumentWindowDriver.h"
 #include "core/common/Clock.h"
 #include "core/common/Wait.h"
+#include "support/ModalWindows.h"
+#include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
 #include "ui/outside/ReportPreviewWindow.h"
 
@@ -375,6 +377,57 @@ private Q_SLOTS:
         for (const outside::ReportDataset &set : window->printDatasets())
             names << set.name;
         QCOMPARE(names, (QStringList{u"TOP"_s, u"Main"_s, u"OtherDanJuNameComp"_s}));
+    }
+
+    // "批量导入货品" opens the goods selection with the sheet's loans choice; what it lists comes
+    // over as lines of the sheet shown.
+    void importSelection_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<bool>("loans");
+        for (const QString &e : test::testEngines()) {
+            QTest::addRow("%s without loans", qPrintable(e)) << e << false;
+            QTest::addRow("%s with loans", qPrintable(e)) << e << true;
+        }
+    }
+    void importSelection()
+    {
+        QFETCH(QString, engine);
+        QFETCH(bool, loans);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        test::grantAll(db, kUser, u"3006"_s);
+        test::grant(db, kUser, u"2008"_s, {u"Y"_s});
+        addItem(db, u"A1"_s, 3);
+        addItem(db, u"A2"_s, 4);
+        TestContext program(db);
+        auto window = test::openWindow(program, u"pdzy"_s);
+        click(window.get(), u"addButton"_s);
+        window->appendLines({sheetLine(u"A0"_s)});
+        window->findChild<QCheckBox *>(u"includeLoans"_s)->setChecked(loans);
+        bool seenLoans = !loans;
+        test::onNextModal([&](QWidget *modal) {
+            auto *selection = qobject_cast<ui::StocktakingSelectionWindow *>(modal);
+            if (!selection) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            seenLoans = selection->includesLoans();
+            selection->showData();
+            selection->chooseListed();
+        });
+        click(window.get(), u"importButton"_s);
+        QCOMPARE(seenLoans, loans);
+        QVERIFY(m_prompter->texts().isEmpty());
+        QStringList codes, numbers;
+        for (const documents::DocumentLine &line : window->document().lines) {
+            codes << line.text(u"bm"_s);
+            numbers << line.text(u"pddh"_s);
+        }
+        QCOMPARE(codes, (QStringList{u"A0"_s, u"A1"_s, u"A2"_s}));
+        QCOMPARE(numbers, QStringList(3, window->shownNumber()));
+        QCOMPARE(window->linesModel()->cellValue(2, u"DNoJs"_s).toInt(), 3);
     }
 
     // With the export right the grid goes to the file chosen, named after the window.

@@ -1036,9 +1036,15 @@ private Q_SLOTS:
 
         const PickList sheets = PickList::stocktakingSheets();
         gridtools::SqlTableSource source(db, sheets.query(u"pdr"_s, u"李"_s, db.engine()));
-        QCOMPARE(source.totalRows(), 2);
+        // A search finds the sheets of every audit state; the list offered at first only audited ones.
+        QCOMPARE(source.totalRows(), 3);
         QCOMPARE(source.text(0, 0), u"PD08030003"_s);
-        QCOMPARE(source.text(1, 0), u"PD08030001"_s);
+        QCOMPARE(source.text(1, 0), u"PD08030002"_s);
+        QCOMPARE(source.text(2, 0), u"PD08030001"_s);
+        gridtools::SqlTableSource offered(db, sheets.query({}, {}, db.engine()));
+        QCOMPARE(offered.totalRows(), 2);
+        QCOMPARE(offered.text(0, 0), u"PD08030003"_s);
+        QCOMPARE(offered.text(1, 0), u"PD08030001"_s);
     }
 
 private:

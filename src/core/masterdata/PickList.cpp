@@ -8,7 +8,7 @@ namespace zivo::masterdata {
 
 gridtools::GridQuery PickList::query(const QString &field, const QString &text, db::Engine engine) const
 {
-    gridtools::SqlCondition where = base;
+    gridtools::SqlCondition where = !field.isEmpty() && searchBase ? *searchBase : base;
     if (!text.isEmpty()) {
         if (const auto filter = gridtools::FilterCondition::searchSql(
                 searchFields, field, gridtools::FilterCondition::Contains, text, engine))
@@ -47,6 +47,8 @@ PickList PickList::stocktakingSheets()
     PickList list;
     list.table = u"wwl_pdzy_top"_s;
     list.base = {u"zt = ?"_s, {u"Y"_s}};
+    // A search finds a sheet whatever its audit state.
+    list.searchBase = gridtools::SqlCondition{};
     list.orderBy = u"pddh DESC"_s;
     list.columns = columns;
     list.searchFields = columns;

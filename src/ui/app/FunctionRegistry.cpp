@@ -2,6 +2,7 @@
 
 #include "AboutWindow.h"
 #include "ui/documents/DocumentWindows.h"
+#include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
 #include "ui/masterdata/PartnerWindows.h"
@@ -25,6 +26,13 @@ void addProgramWindows()
     registerPartnerWindows();
     registerGoodsWindows();
     registerDocumentWindows();
+    // The goods-selection list of the stocktaking sheet, and the same list as stock cards.
+    FunctionRegistry::add(u"Tw_pdzy_zl"_s, FunctionRegistry::create<StocktakingSelectionWindow>);
+    FunctionRegistry::add(u"TwmsPanDianPrint"_s,
+                          [](const WindowContext &context, QWidget *parent) -> QWidget * {
+                              return new StocktakingSelectionWindow(
+                                  context, StocktakingSelectionWindow::Mode::StockCards, parent);
+                          });
 }
 
 QHash<QString, FunctionRegistry::Factory> &registry()

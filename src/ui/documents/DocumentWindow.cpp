@@ -2,6 +2,7 @@
 
 #include "DocumentFindDialog.h"
 #include "DocumentLinesModel.h"
+#include "StocktakingSelectionWindow.h"
 #include "core/app/FunctionCaption.h"
 #include "core/common/Clock.h"
 #include "core/common/Home.h"
@@ -1018,6 +1019,11 @@ void DocumentWindow::importSelection()
                                      PromptIcon::Error);
         return;
     }
+    // It works with this window's rights and hands its goods over as lines of the sheet shown.
+    StocktakingSelectionWindow selection(m_context, this);
+    selection.setIncludeLoans(m_includeLoans->isChecked());
+    connect(&selection, &StocktakingSelectionWindow::linesChosen, this, &DocumentWindow::appendLines);
+    selection.exec();
 }
 
 void DocumentWindow::exportToExcel()
