@@ -1,5 +1,6 @@
 #include "DocumentWindowDriver.h"
 #include "core/common/Clock.h"
+#include "core/common/LoginContext.h"
 #include "core/documents/DocumentStore.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/documents/DocumentFindDialog.h"
@@ -172,6 +173,34 @@ private Q_SLOTS:
                  u"增加 &A"_s);
     }
 
+    // The login's display formats shape quantity, unit price and amount; the others show as stored.
+    void displayFormats_data() { test::addEngineRows(); }
+    void displayFormats()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        test::grantAll(home.db(), kCreator, u"4003"_s);
+        LoginContext login = LoginContext::current();
+        login.quantityFormat = u"0.000"_s;
+        login.priceFormat = u"#,##0.00"_s;
+        login.amountFormat = u"0.0"_s;
+        LoginContext::set(login);
+        TestContext program(home.db());
+        auto window = test::openWindow(program, u"jhd"_s);
+        click(window.get(), u"addButton"_s);
+        window->addGoodsLine(test::goods(u"A1"_s));
+        test::typeCell(window.get(), 0, u"shl"_s, u"3"_s);
+        test::typeCell(window.get(), 0, u"jj"_s, u"2.5"_s);
+        ui::DocumentLinesModel *model = window->linesModel();
+        const auto shown = [model](const QString &field) {
+            return model->index(0, model->columnOf(field)).data(Qt::DisplayRole).toString();
+        };
+        QCOMPARE(shown(u"shl"_s), u"3.000"_s);
+        QCOMPARE(shown(u"jj"_s), u"2.50"_s);
+        QCOMPARE(shown(u"jejs"_s), u"7.5"_s);
+        QCOMPARE(shown(u"Jshljs"_s), u"36"_s);
+    }
+
     // The goods picker's line contract: consumables only on loans out and back.
     void consumables_data()
     {
@@ -269,6 +298,35 @@ private Q_SLOTS:
         QVERIFY(!window->isEditing());
         QCOMPARE(lineCount(db, u"wwl_jhd_main"_s, number), 1);
         QCOMPARE(flag(db, u"wwl_jhd_top"_s, number, u"zf"_s), state == u"void" ? u"Y"_s : u"N"_s);
+    }
+
+    // With no document shown, edit, void and delete say there is nothing to act on.
+    void nothingShown_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        for (const QString &e : test::testEngines()) {
+            QTest::addRow("%s edit", qPrintable(e)) << e << u"editButton"_s << u"没有您要编辑的记录"_s;
+            QTest::addRow("%s void", qPrintable(e)) << e << u"voidButton"_s << u"没有您要作废的记录"_s;
+            QTest::addRow("%s delete", qPrintable(e)) << e << u"deleteButton"_s << u"没有您要删除记录"_s;
+        }
+    }
+    void nothingShown()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        TestHome home(engine);
+        test::grantAll(home.db(), kCreator, u"3000"_s);
+        TestContext program(home.db());
+        auto window = test::openWindow(program, u"lld"_s);
+        QVERIFY(window->shownNumber().isEmpty());
+        click(window.get(), button);
+        QCOMPARE(m_prompter->texts(), QStringList{message});
+        QCOMPARE(m_prompter->messages.first().icon, PromptIcon::Information);
+        QCOMPARE(m_prompter->messages.first().title, u"系统提示"_s);
+        QVERIFY(!window->isEditing());
     }
 
     // A void document: audit is closed to it, deleting takes header and lines.

@@ -1,6 +1,8 @@
 #include "DocumentLinesModel.h"
 
 #include "core/common/DecimalInput.h"
+#include "core/common/LoginContext.h"
+#include "core/masterdata/GoodsColumns.h"
 
 #include <QColor>
 
@@ -50,6 +52,14 @@ QList<gridtools::GridColumn> DocumentLinesModel::gridColumns() const
     for (const documents::LineColumn &c : m_type.lineColumns) {
         gridtools::GridColumn column{c.column, c.title, kindOf(c.column)};
         column.money = gridtools::moneyKindOf(column);
+        // The display formats of the login: quantity, unit price and amount.
+        const LoginContext &login = LoginContext::current();
+        if (c.column == u"shl")
+            column.decimals = masterdata::GoodsColumns::decimalsOf(login.quantityFormat);
+        else if (c.column == u"jj")
+            column.decimals = masterdata::GoodsColumns::decimalsOf(login.priceFormat);
+        else if (c.column == u"jejs")
+            column.decimals = masterdata::GoodsColumns::decimalsOf(login.amountFormat);
         columns << column;
     }
     return columns;
