@@ -26,8 +26,8 @@ void addProgramWindows()
     registerPartnerWindows();
     registerGoodsWindows();
     registerDocumentWindows();
-    // The goods-selection list of the stocktaking sheet, and the same list as stock cards.
-    FunctionRegistry::add(u"Tw_pdzy_zl"_s, FunctionRegistry::create<StocktakingSelectionWindow>);
+    // The goods list as stock cards. Its selection mode has no menu entry: the stocktaking sheet
+    // opens it itself, after the view check of 2008.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
                           [](const WindowContext &context, QWidget *parent) -> QWidget * {
                               return new StocktakingSelectionWindow(
