@@ -2,9 +2,12 @@
 #include "core/common/Clock.h"
 #include "core/common/LoginContext.h"
 #include "core/documents/DocumentStore.h"
+#include "support/ModalWindows.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/documents/DocumentFindDialog.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/masterdata/GoodsBrowser.h"
+#include "ui/masterdata/GoodsPicker.h"
 #include "ui/outside/ReportPreviewWindow.h"
 
 #include <QApplication>
@@ -244,6 +247,57 @@ private Q_SLOTS:
             QCOMPARE(line.text(u"Jshlh"_s), u"12"_s);
         }
         QVERIFY(m_prompter->texts().isEmpty());
+    }
+
+    // "增行" opens the goods picker, whose chosen goods become lines; consumables are left to the
+    // types that take them.
+    void goodsPicker_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("codes");
+        for (const QString &e : test::testEngines()) {
+            QTest::addRow("%s requisition", qPrintable(e)) << e << u"lld"_s << QStringList{u"G1"_s, u"G2"_s};
+            QTest::addRow("%s loan out", qPrintable(e))
+                << e << u"jiechu"_s << QStringList{u"G1"_s, u"G2"_s, u"G3"_s};
+        }
+    }
+    void goodsPicker()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, key);
+        QFETCH(QStringList, codes);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        test::grantAll(db, kCreator, docType(key).functionCode);
+        const QList<std::pair<QString, QString>> goods{
+            {u"G1"_s, u"原料仓"_s}, {u"G2"_s, u"成品仓"_s}, {u"G3"_s, u"易耗品仓"_s}};
+        for (const auto &[code, warehouse] : goods)
+            db.exec(u"INSERT INTO wwl_main (bm, mcxh, gg, ck, leibie, lb, hpsx, DW, Hdw, CDW, user_name_bh, "
+                    "HPZTai) VALUES (?, ?, 'M3', ?, '螺丝', 'A', '原料', 'K', 1000, 'PCS', 'U01', 'Y')"_s,
+                    {code, QString(u"货品"_s + code), warehouse});
+        TestContext program(db);
+        auto window = test::openWindow(program, key);
+        click(window.get(), u"addButton"_s);
+        bool picked = false;
+        test::onNextModal([&](QWidget *modal) {
+            auto *picker = qobject_cast<ui::GoodsPicker *>(modal);
+            if (picker) {
+                picked = true;
+                picker->browser()->grid()->selectAllRows();
+                picker->chooseMarked();
+            }
+            if (modal)
+                modal->close();
+        });
+        click(window.get(), u"addLineButton"_s);
+        QVERIFY(picked);
+        QStringList got;
+        for (const documents::DocumentLine &line : window->document().lines)
+            got << line.text(u"bm"_s);
+        QCOMPARE(got, codes);
+        QCOMPARE(window->document().lines.first().text(u"Jshlh"_s), u"1000"_s);
+        QCOMPARE(window->document().lines.first().text(u"dw"_s), u"K"_s);
     }
 
     // Refusals by the document's state: an audited document is not edited, voided or deleted; a
