@@ -166,9 +166,4 @@ inline bool typeCell(ui::DocumentWindow *window, int row, const QString &field, 
     return model->setData(model->index(row, model->columnOf(field)), value);
 }
 
-inline QStringList messageTexts(const ScriptedPrompter &prompter)
-{
-    return prompter.texts();
-}
-
 } // namespace zivo::test

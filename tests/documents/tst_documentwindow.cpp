@@ -146,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(window->shownNumber(), u"JH07110001"_s);
         QCOMPARE(test::fieldText(window.get(), u"Zdr"_s), u"张三"_s);
         QCOMPARE(test::fieldText(window.get(), u"JianDanRQ"_s), u"2007-11-20 09:30:00"_s);
-        QVERIFY(!window->findChild<QWidget *>(u"headerPanel"_s)->isEnabled() == false);
+        QVERIFY(window->findChild<QWidget *>(u"headerPanel"_s)->isEnabled());
         test::fillHeader(window.get());
         QCOMPARE(test::fieldText(window.get(), u"GysName"_s), u"甲厂"_s);
         QCOMPARE(test::fieldText(window.get(), u"bbru"_s), u"1"_s);
