@@ -1,20 +1,36 @@
 #include "core/common/Clock.h"
+#include "core/common/LoginContext.h"
 #include "core/common/Rights.h"
+#include "core/common/Wait.h"
 #include "core/documents/DocumentEvents.h"
 #include "core/documents/DocumentTypes.h"
 #include "core/documents/StocktakingLists.h"
 #include "core/gridtools/GridSource.h"
+#include "support/ModalWindows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
+#include "ui/app/FunctionRegistry.h"
+#include "ui/app/MainMenu.h"
+#include "ui/app/MainWindow.h"
 #include "ui/common/ProgramWindow.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/masterdata/GoodsBrowser.h"
+#include "ui/masterdata/GoodsPicker.h"
+#include "ui/outside/PrintMenu.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -45,8 +61,8 @@ void addGoods(db::Database &db, const QString &code, const QVariant &startnu, co
 {
     db.exec(u"INSERT INTO wwl_main (bm, bm2, mcxh, gg, DW, startnu, ck, leibie, bz) "
             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-            {code, QString(u"T-"_s + code), QString(u"名称"_s + code), QString(u"规格"_s + code), u"个"_s, startnu,
-             warehouse, category, QString(u"备注"_s + code)});
+            {code, QString(u"T-"_s + code), QString(u"名称"_s + code), QString(u"规格"_s + code), u"个"_s,
+             startnu, warehouse, category, QString(u"备注"_s + code)});
 }
 
 void addDocument(db::Database &db, const QString &typeKey, const QString &number, const QDate &rq,
@@ -295,7 +311,11 @@ private Q_SLOTS:
         QCOMPARE(column(window.grid(), u"bm"_s), shown);
         // D moves after the list was shown, unannounced: the tidy-up still goes by the list.
         addDocument(home.db(), u"jhd"_s, u"JH24030099"_s, {2024, 3, 20}, {{u"D"_s, 1}});
+        QStringList waitTexts;
+        Wait::install([&waitTexts](const QString &text) { waitTexts << text; });
+        const auto uninstall = qScopeGuard([] { Wait::install({}); });
         QTest::mouseClick(button(&window, u"btnTidy"_s), Qt::LeftButton);
+        QCOMPARE(waitTexts, (QStringList{u"正在整理数据，请等候..."_s, QString()}));
         QCOMPARE(column(window.grid(), u"bm"_s), kept);
         QCOMPARE(codes(window.listedItems()), kept);
     }
@@ -331,6 +351,47 @@ private Q_SLOTS:
         QCOMPARE(window.result(), int(QDialog::Accepted));
     }
     void chooseHandsOverTheListedGoods_data() { engineRows(); }
+
+    // The goods picker narrows the list to the one goods chosen there, whatever warehouse is set;
+    // the code can be cleared again.
+    void goodsPickerNarrowsTheList()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        fillFixture(home.db());
+        test::TestContext context(home.db());
+        StocktakingSelectionWindow window(context.context);
+        ui::ProgramWindow::holdRights(&window, allRights());
+        window.show();
+        window.setWarehouse(quotedWarehouse);
+        window.setPeriod(march1, march31);
+        test::onNextModal([](QWidget *modal) {
+            auto *picker = qobject_cast<ui::GoodsPicker *>(modal);
+            QVERIFY(picker);
+            const auto closeAnyway = qScopeGuard([picker] { picker->close(); });
+            ui::GoodsBrowser *browser = picker->browser();
+            gridtools::GridSource *source = browser->grid()->source();
+            int rowOfB = -1;
+            for (int row = 0; row < source->totalRows(); ++row) {
+                if (browser->text(row, u"bm"_s) == u"B"_s)
+                    rowOfB = row;
+            }
+            QVERIFY(rowOfB >= 0);
+            browser->grid()->setCurrentRow(rowOfB);
+            QTest::mouseClick(picker->findChild<QPushButton *>(u"btnChoose"_s), Qt::LeftButton);
+            // The picker closes by itself once the goods is taken.
+            QTRY_VERIFY(!picker->isVisible());
+        });
+        QTest::mouseClick(button(&window, u"btnPickGoods"_s), Qt::LeftButton);
+        QCOMPARE(window.goodsCode(), u"B"_s);
+        window.showData();
+        QCOMPARE(column(window.grid(), u"bm"_s), QStringList{u"B"_s});
+        QTest::mouseClick(button(&window, u"btnClearGoods"_s), Qt::LeftButton);
+        QCOMPARE(window.goodsCode(), QString());
+        window.showData();
+        QCOMPARE(column(window.grid(), u"bm"_s), QStringList{u"C"_s});
+    }
+    void goodsPickerNarrowsTheList_data() { engineRows(); }
 
     // The stock cards: feature code, the book quantity at the month's end (opening + receipts −
     // issues, empty without an opening quantity), an empty count column and the goods remark.
@@ -399,20 +460,125 @@ private Q_SLOTS:
     }
     void refreshesOnDocumentChange_data() { engineRows(); }
 
-    // "导出资料" follows the export right.
-    void exportNeedsTheRight()
+    // The menu entry "盘点卡打印" opens the stock cards; the print menu offers its four items.
+    void stockCardsOpenFromTheMenu()
     {
         test::TestHome home;
         test::TestContext context(home.db());
+        const ui::MenuEntry *entry = ui::findMenuEntry(u"ZiVoC0705"_s);
+        QVERIFY(entry);
+        const ui::FunctionRegistry::Factory factory = ui::FunctionRegistry::factory(entry->target);
+        QVERIFY(factory);
+        std::unique_ptr<QWidget> made(factory(context.context, nullptr));
+        auto *window = qobject_cast<StocktakingSelectionWindow *>(made.get());
+        QVERIFY(window);
+        QCOMPARE(window->mode(), Mode::StockCards);
+        QCOMPARE(window->objectName(), u"TwmsPanDianPrint"_s);
+        QCOMPARE(window->windowTitle(), u"盘点卡打印(ID.300601)"_s);
+        QStringList items;
+        for (QAction *action : window->printMenu()->menu()->actions())
+            items << action->text();
+        QCOMPARE(items, (QStringList{u"&A 打印预览(有预览) "_s, u"&B 直接打印(无预览)"_s,
+                                     u"&C 网格打印(全部网格数据)"_s, u"&D 打印报表设计"_s}));
+    }
+
+    // A list that cannot be read says so and keeps what it showed; a refresh that fails leaves the
+    // list marked stale until the next "显示数据".
+    void failedReadSaysSo()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        fillFixture(home.db());
+        test::TestContext context(home.db());
         test::ScriptedPrompter prompter;
         StocktakingSelectionWindow window(context.context);
-        WindowRights rights = allRights();
-        rights.exportData = u"N"_s;
-        ui::ProgramWindow::holdRights(&window, rights);
+        window.setPeriod(march1, march31);
         window.showData();
+        const QStringList shown{u"A"_s, u"B"_s, u"C"_s, u"D"_s};
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+
+        home.db().exec(u"DROP TABLE wwl_thd_main"_s);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        window.showData();
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.messages.first().title, u"系统提示"_s);
+        QVERIFY(prompter.messages.first().text.startsWith(u"查询失败："_s));
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^query failed: "_s));
+        documents::DocumentEvents::instance().announce(u"jhd"_s, u"JH24030001"_s);
+        QTRY_VERIFY(window.isStale());
+        QCOMPARE(column(window.grid(), u"bm"_s), shown);
+    }
+    void failedReadSaysSo_data() { engineRows(); }
+
+    // In the main window the stock cards are a child window that closes with its frame, Esc
+    // included, and opens again.
+    void stockCardsAreAChildWindow()
+    {
+        test::TestHome home;
+        test::TestContext context(home.db());
+        LoginContext login;
+        login.userCode = u"QZ508"_s;
+        login.userName = u"sysop"_s;
+        LoginContext::set(login);
+        const auto loggedOut = qScopeGuard([] { LoginContext::set({}); });
+        ui::MainWindow main(home.db(), context.server, u"ZiVoMD.db"_s);
+        main.resize(1000, 700);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        for (int round = 0; round < 2; ++round) {
+            main.press(u"ZiVoC0705"_s);
+            const QList<QMdiSubWindow *> frames = main.mdiArea()->subWindowList();
+            QCOMPARE(frames.size(), 1);
+            QPointer<QWidget> cards = frames.first()->widget();
+            QVERIFY(cards);
+            QCOMPARE(cards->objectName(), u"TwmsPanDianPrint"_s);
+            QVERIFY(cards->isVisible());
+            QTest::keyClick(cards, Qt::Key_Escape);
+            QTRY_VERIFY(cards.isNull());
+            QTRY_COMPARE(main.mdiArea()->subWindowList().size(), 0);
+        }
+    }
+
+    // "导出资料" follows the export right.
+    void exportNeedsTheRight_data()
+    {
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("refused") << false;
+        QTest::newRow("granted") << true;
+    }
+    void exportNeedsTheRight()
+    {
+        QFETCH(bool, granted);
+        test::TestHome home;
+        fillFixture(home.db());
+        test::TestContext context(home.db());
+        test::ScriptedPrompter prompter;
+        const QString path = home.path(u"list.csv"_s);
+        prompter.fileNames << path;
+        StocktakingSelectionWindow window(context.context);
+        WindowRights rights = allRights();
+        rights.exportData = granted ? u"Y"_s : u"N"_s;
+        ui::ProgramWindow::holdRights(&window, rights);
+        window.setWarehouse(u"主仓"_s);
+        window.setPeriod(march1, march31);
+        window.showData();
+        window.keepMovedOnly();
         QTest::mouseClick(button(&window, u"btnExport"_s), Qt::LeftButton);
-        QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::exportRefusal)});
         QCOMPARE(window.grid()->title(), u"货品资料盘点筛选"_s);
+        if (!granted) {
+            QCOMPARE(prompter.texts(), QStringList{QString::fromUtf16(Rights::exportRefusal)});
+            QVERIFY(!QFile::exists(path));
+            return;
+        }
+        QCOMPARE(prompter.texts(), QStringList());
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        // The goods listed after the tidy-up, and only they.
+        QVERIFY2(text.contains(u"名称A"_s) && text.contains(u"名称B"_s), qPrintable(text));
+        QVERIFY2(!text.contains(u"名称D"_s), qPrintable(text));
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 
@@ -163,6 +164,8 @@ private Q_SLOTS:
 
         test::onNextModal([&](QWidget *modal) {
             QVERIFY(modal);
+            // A failed check must not leave the look-up waiting for ever.
+            const auto closeAnyway = qScopeGuard([modal] { modal->close(); });
             search(modal, u"pdr"_s, u"没有这个人"_s);
             QTest::mouseClick(child<QPushButton>(modal, u"btnChoose"_s), Qt::LeftButton);
             QCOMPARE(prompter.messages.size(), 1);
@@ -177,6 +180,8 @@ private Q_SLOTS:
 
         test::onNextModal([&](QWidget *modal) {
             QVERIFY(modal);
+            // A failed check must not leave the look-up waiting for ever.
+            const auto closeAnyway = qScopeGuard([modal] { modal->close(); });
             search(modal, u"pdr"_s, u"李明"_s);
             auto *grid = modal->findChild<ui::DataGrid *>();
             QVERIFY(grid);

@@ -26,8 +26,8 @@ void addProgramWindows()
     registerPartnerWindows();
     registerGoodsWindows();
     registerDocumentWindows();
-    // The goods list as stock cards. Its selection mode has no menu entry: the stocktaking sheet
-    // opens it itself, after the view check of 2008.
+    // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
+    // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
                           [](const WindowContext &context, QWidget *parent) -> QWidget * {
                               return new StocktakingSelectionWindow(

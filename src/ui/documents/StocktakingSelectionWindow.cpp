@@ -1,5 +1,6 @@
 #include "StocktakingSelectionWindow.h"
 
+#include "core/common/BackgroundQuery.h"
 #include "core/common/Clock.h"
 #include "core/common/QueryFailure.h"
 #include "core/common/Wait.h"
@@ -13,6 +14,7 @@
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/outside/PrintMenu.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,19 +79,73 @@ QVariant valueOf(const StocktakingItem &item, const QString &field)
     return {};
 }
 
-// Takes the goods the picker hands over as the list's one goods item: the last one chosen wins.
+// Takes the first goods the picker hands over as the list's one goods item, and closes the picker:
+// the list narrows to one goods, not to several.
 class GoodsCodeSink : public masterdata::GoodsLineSink
 {
 public:
+    QDialog *picker = nullptr; // the picker that hands the goods over
     QString code;
     bool addGoodsLine(const masterdata::GoodsPick &goods) override
     {
+        if (!code.isEmpty())
+            return false;
         code = goods.bm;
+        if (picker)
+            QTimer::singleShot(0, picker, &QDialog::accept);
         return true;
     }
 };
 
 } // namespace
+
+// The goods listed, as the grid reads them: each cell is taken from its goods when it is painted,
+// so a list of the whole catalogue shows at once.
+class StocktakingSelectionWindow::ItemsModel : public QAbstractTableModel
+{
+public:
+    ItemsModel(const QList<GridColumn> &columns, QObject *parent)
+        : QAbstractTableModel(parent), m_columns(columns)
+    {}
+
+    const QList<StocktakingItem> &items() const { return m_items; }
+    void setItems(QList<StocktakingItem> items)
+    {
+        beginResetModel();
+        m_items = std::move(items);
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_items.size());
+    }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        return valueOf(m_items.at(index.row()), m_columns.at(index.column()).field);
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < m_columns.size())
+            return m_columns.at(section).title;
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
+    }
+
+private:
+    QList<GridColumn> m_columns;
+    QList<StocktakingItem> m_items;
+};
 
 StocktakingSelectionWindow::StocktakingSelectionWindow(const WindowContext &context, QWidget *parent)
     : StocktakingSelectionWindow(context, Mode::Selection, parent)
@@ -190,13 +245,13 @@ void StocktakingSelectionWindow::build()
     }
     buttons->addStretch(1);
 
-    m_model = new QStandardItemModel(this);
+    m_model = new ItemsModel(columnsOf(m_mode), this);
     m_grid = new DataGrid(this);
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setTitle(m_mode == Mode::Selection ? u"货品资料盘点筛选"_s : u"盘点卡打印"_s);
     m_grid->setFooter(u"bqshr_shl"_s, gridtools::FooterType::Sum);
     m_grid->setFooter(u"bqfch_shl"_s, gridtools::FooterType::Sum);
-    showItems();
+    m_grid->showModel(m_model, columnsOf(m_mode));
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(filters);
@@ -330,22 +385,25 @@ QString StocktakingSelectionWindow::goodsCode() const
 void StocktakingSelectionWindow::pickGoods()
 {
     GoodsCodeSink sink;
-    GoodsPicker::pick(m_context, sink, this);
+    GoodsPicker picker(m_context, &sink, this);
+    sink.picker = &picker;
+    picker.exec();
     if (!sink.code.isEmpty())
         setGoodsCode(sink.code);
 }
 
-bool StocktakingSelectionWindow::readList(const StocktakingFilter &filter)
+bool StocktakingSelectionWindow::readList(const StocktakingFilter &filter, QList<StocktakingItem> *items)
 {
+    // The movements of a whole catalogue go over every document line of the period: they are read
+    // on a worker's connection while the window keeps painting.
     try {
-        m_items = StocktakingLists::goods(m_context.database, filter);
+        BackgroundQuery::perform(m_context.database, findingText, [filter, items](db::Database &db) {
+            *items = StocktakingLists::goods(db, filter);
+        });
     } catch (const db::DbError &e) {
         QueryFailure::show(e.message());
         return false;
     }
-    m_shownFilter = filter;
-    m_tidied = false;
-    m_stale = false;
     return true;
 }
 
@@ -358,12 +416,13 @@ void StocktakingSelectionWindow::showData()
     filter.from = periodFrom();
     filter.to = periodTo();
     filter.includeLoans = includesLoans();
-    {
-        WaitScope wait(findingText);
-        if (!readList(filter))
-            return;
-        showItems();
-    }
+    QList<StocktakingItem> items;
+    if (!readList(filter, &items))
+        return;
+    m_shownFilter = filter;
+    m_tidied = false;
+    m_stale = false;
+    m_model->setItems(std::move(items));
     m_shown = true;
     for (QPushButton *b : {m_tidy, m_choose, m_export, m_printButton}) {
         if (b)
@@ -374,28 +433,8 @@ void StocktakingSelectionWindow::showData()
 void StocktakingSelectionWindow::keepMovedOnly()
 {
     WaitScope wait(tidyingText);
-    m_items = StocktakingLists::movedOnly(m_items);
+    m_model->setItems(StocktakingLists::movedOnly(m_model->items()));
     m_tidied = true;
-    showItems();
-}
-
-void StocktakingSelectionWindow::showItems()
-{
-    const QList<GridColumn> columns = columnsOf(m_mode);
-    m_model->clear();
-    m_model->setColumnCount(int(columns.size()));
-    m_model->setRowCount(int(m_items.size()));
-    for (int c = 0; c < columns.size(); ++c)
-        m_model->setHorizontalHeaderItem(c, new QStandardItem(columns[c].title));
-    for (int r = 0; r < m_items.size(); ++r) {
-        for (int c = 0; c < columns.size(); ++c) {
-            auto *cell = new QStandardItem;
-            cell->setData(valueOf(m_items[r], columns[c].field), Qt::EditRole);
-            cell->setEditable(false);
-            m_model->setItem(r, c, cell);
-        }
-    }
-    m_grid->showModel(m_model, columns);
 }
 
 QList<StocktakingItem> StocktakingSelectionWindow::listedItems() const
@@ -407,8 +446,8 @@ QList<StocktakingItem> StocktakingSelectionWindow::listedItems() const
     const int rows = source->totalRows();
     for (int row = 0; row < rows; ++row) {
         const int item = source->sourceRow(row);
-        if (item >= 0 && item < m_items.size())
-            listed.append(m_items[item]);
+        if (item >= 0 && item < m_model->items().size())
+            listed.append(m_model->items().at(item));
     }
     return listed;
 }
@@ -432,20 +471,15 @@ void StocktakingSelectionWindow::refreshAfterChange()
     m_refreshQueued = false;
     if (!m_shown)
         return;
-    const bool tidied = m_tidied;
-    const StocktakingFilter filter = m_shownFilter;
-    try {
-        m_items = StocktakingLists::goods(m_context.database, filter);
-    } catch (const db::DbError &) {
+    QList<StocktakingItem> items;
+    if (!readList(m_shownFilter, &items)) {
         // The list stays as it was shown; the next "显示数据" reads it again.
         m_stale = true;
         return;
     }
-    if (tidied)
-        m_items = StocktakingLists::movedOnly(m_items);
-    m_tidied = tidied;
+    // The list keeps its tidy-up.
+    m_model->setItems(m_tidied ? StocktakingLists::movedOnly(items) : std::move(items));
     m_stale = false;
-    showItems();
 }
 
 } // namespace zivo::ui

@@ -11,7 +11,6 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
-class QStandardItemModel;
 
 namespace zivo::ui {
 
@@ -83,11 +82,13 @@ Q_SIGNALS:
     void linesChosen(const QList<zivo::documents::Row> &lines);
 
 private:
+    class ItemsModel;
+
     void build();
     void fillWarehouses();
     void fillCategories();
-    bool readList(const documents::StocktakingFilter &filter);
-    void showItems();
+    // Reads the goods of the filter under the wait popup; false (told) when the database failed.
+    bool readList(const documents::StocktakingFilter &filter, QList<documents::StocktakingItem> *items);
     void refreshAfterChange();
 
     WindowContext m_context;
@@ -98,7 +99,6 @@ private:
     bool m_stale = false;
     bool m_refreshQueued = false;
     documents::StocktakingFilter m_shownFilter;
-    QList<documents::StocktakingItem> m_items;
 
     QComboBox *m_warehouse = nullptr;
     QComboBox *m_category = nullptr;
@@ -113,7 +113,7 @@ private:
     QPushButton *m_export = nullptr;
     QPushButton *m_printButton = nullptr;
     DataGrid *m_grid = nullptr;
-    QStandardItemModel *m_model = nullptr;
+    ItemsModel *m_model = nullptr;
     PrintMenu *m_print = nullptr;
 };
 
