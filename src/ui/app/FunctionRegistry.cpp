@@ -1,6 +1,7 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
 #include "ui/masterdata/GoodsWindows.h"
@@ -26,6 +27,7 @@ void addProgramWindows()
     registerPartnerWindows();
     registerGoodsWindows();
     registerReportWindows();
+    registerDocumentWindows();
     // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
     // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
