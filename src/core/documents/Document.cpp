@@ -70,4 +70,25 @@ CalculatedLine calculate(const DocumentType &type, const Row &line, int position
     return c;
 }
 
+std::optional<DocumentLine> goodsLine(const DocumentType &type, const masterdata::GoodsPick &goods,
+                                      const QString &number)
+{
+    if (type.adjustmentLines || (goods.isConsumable() && !type.acceptsConsumables))
+        return std::nullopt;
+    DocumentLine line;
+    line.set(type.keyColumn, number);
+    if (type.isSheet())
+        line.set(QStringLiteral("ck"), goods.ck);
+    line.set(QStringLiteral("bm"), goods.bm);
+    line.set(QStringLiteral("mcxh"), goods.mcxh);
+    line.set(QStringLiteral("gg"), goods.gg);
+    line.set(QStringLiteral("dw"), goods.dw);
+    if (!type.isSheet()) {
+        line.set(QStringLiteral("Jshlh"), goods.hdw);
+        line.set(QStringLiteral("shl"), 1.0);
+        line.set(QStringLiteral("jj"), 0.0);
+    }
+    return line;
+}
+
 } // namespace zivo::documents

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "DocumentTypes.h"
+#include "core/masterdata/GoodsPick.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
+#include <optional>
 
 namespace zivo::documents {
 
@@ -66,6 +68,13 @@ public:
 private:
     State m_state = State::Blank;
 };
+
+// The line a goods item chosen in the goods picker becomes: the goods' code, name, size and unit
+// (and warehouse on a stocktaking sheet); on other documents its base units, quantity 1 and price 0.
+// Nothing when the type does not take the goods: consumables go on loans only, and adjustment
+// lines come from a stocktaking sheet.
+std::optional<DocumentLine> goodsLine(const DocumentType &type, const masterdata::GoodsPick &goods,
+                                      const QString &number);
 
 // The values a line grid computes on every fetch; never stored.
 struct CalculatedLine {

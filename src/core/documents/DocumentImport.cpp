@@ -403,17 +403,29 @@ QList<DocumentImport::Outcome> DocumentImport::run(const TableFile &table, const
                 p.refusal = u"货品编码 %1 不存在"_s.arg(code);
             } else {
                 const QVariantList &g = goods[code];
-                if (!m_type.acceptsConsumables &&
-                    db::valueText(g.value(4)) == QStringView(DocumentTypes::consumablesWarehouse)) {
+                masterdata::GoodsPick pick;
+                pick.bm = code;
+                pick.mcxh = db::valueText(g.value(0));
+                pick.gg = db::valueText(g.value(1));
+                pick.dw = db::valueText(g.value(2));
+                pick.hdw = g.value(3);
+                pick.ck = db::valueText(g.value(4));
+                // The line the picker would add, with the table's own values over it.
+                std::optional<DocumentLine> picked = goodsLine(m_type, pick, QString());
+                if (!picked) {
                     p.refusal = u"货品 %1 属于%2，不能录入%3"_s.arg(
                         code, QString::fromUtf16(DocumentTypes::consumablesWarehouse), m_type.caption);
                 } else {
-                    l.set(u"mcxh"_s, g.value(0));
-                    l.set(u"gg"_s, g.value(1));
-                    l.set(u"dw"_s, g.value(2));
-                    l.set(u"Jshlh"_s, g.value(3));
+                    // The line the picker adds, the table's values over it; the names always
+                    // come from the goods' code.
+                    const DocumentLine named = *picked;
+                    for (const QString &column : l.columns())
+                        picked->set(column, l.value(column));
+                    for (const QString &column : {u"mcxh"_s, u"gg"_s, u"dw"_s, u"Jshlh"_s})
+                        picked->set(column, named.value(column));
                     if (!l.has(u"shl"_s))
                         p.refusal = u"数量 不能为空"_s;
+                    l = *picked;
                     for (const db::ColumnDef &column : lineDef.columns) {
                         const QString name = QString::fromLatin1(column.name);
                         if (p.refusal.isEmpty() && column.type == db::ColumnType::Number && l.has(name)) {
@@ -422,8 +434,6 @@ QList<DocumentImport::Outcome> DocumentImport::run(const TableFile &table, const
                                 p.refusal = DecimalInput::refusal(reading, labelOf(m_type, name));
                         }
                     }
-                    if (!l.has(u"jj"_s))
-                        l.set(u"jj"_s, 0);
                 }
             }
             if (!p.refusal.isEmpty())

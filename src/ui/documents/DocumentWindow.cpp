@@ -888,24 +888,12 @@ void DocumentWindow::addLines()
 
 bool DocumentWindow::addGoodsLine(const masterdata::GoodsPick &goods)
 {
-    if (!m_editing || type().adjustmentLines)
+    if (!m_editing)
         return false;
-    if (goods.isConsumable() && !type().acceptsConsumables)
+    const std::optional<DocumentLine> line = goodsLine(type(), goods, m_document.number());
+    if (!line)
         return false;
-    DocumentLine line;
-    line.set(type().keyColumn, m_document.number());
-    if (type().isSheet())
-        line.set(u"ck"_s, goods.ck);
-    line.set(u"bm"_s, goods.bm);
-    line.set(u"mcxh"_s, goods.mcxh);
-    line.set(u"gg"_s, goods.gg);
-    line.set(u"dw"_s, goods.dw);
-    if (!type().isSheet()) {
-        line.set(u"Jshlh"_s, goods.hdw);
-        line.set(u"shl"_s, 1.0);
-        line.set(u"jj"_s, 0.0);
-    }
-    m_lines->appendLines({line});
+    m_lines->appendLines({*line});
     return true;
 }
 
