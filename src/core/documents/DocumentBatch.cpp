@@ -1,0 +1,228 @@
+#include "DocumentBatch.h"
+
+#include "DocumentEvents.h"
+#include "StoredValue.h"
+#include "core/common/BatchInsert.h"
+#include "core/common/DecimalInput.h"
+#include "core/common/Numbering.h"
+#include "database/Database.h"
+#include "database/SchemaDef.h"
+
+#include <QDate>
+#include <QHash>
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace zivo::documents {
+
+namespace {
+
+const db::TableDef &declared(const QString &table)
+{
+    const db::TableDef *def = db::findTable(table);
+    if (!def)
+        throw db::DbError(u"没有声明的表 "_s + table);
+    return *def;
+}
+
+// A declared column with its name in both spellings, looked up once per write.
+struct Column {
+    const db::ColumnDef *def;
+    QString name;  // as declared
+    QString lower; // as Row holds it
+};
+
+std::vector<Column> columnsOf(const db::TableDef &table)
+{
+    std::vector<Column> columns;
+    for (const db::ColumnDef &c : table.columns) {
+        const QString name = QString::fromLatin1(c.name);
+        columns.push_back({&c, name, name.toLower()});
+    }
+    return columns;
+}
+
+// The caption a refused number is named by, as a save names it.
+QString captionOf(const DocumentType &type, const QString &column)
+{
+    for (const LineColumn &c : type.lineColumns)
+        if (c.column.compare(column, Qt::CaseInsensitive) == 0)
+            return c.title;
+    for (const HeaderField &f : type.headerFields)
+        if (f.column.compare(column, Qt::CaseInsensitive) == 0)
+            return f.label;
+    return column;
+}
+
+// The rows of one table, one INSERT per set of columns: a row holds the columns its document holds,
+// as a save writes them, and leaves the others to their defaults. Documents made alike share one.
+class TableRows
+{
+public:
+    TableRows(db::Database &db, const DocumentType &type, const QString &table)
+        : m_db(db), m_type(type), m_table(table), m_columns(columnsOf(declared(table)))
+    {}
+
+    // The row's values for every declared column it holds; the key column takes number and, when
+    // given, DNo takes line.
+    void add(const Row &row, const QString &number, int line = 0)
+    {
+        QString signature;
+        QVariantList values;
+        values.reserve(qsizetype(m_columns.size()));
+        for (const Column &c : m_columns) {
+            QVariant value;
+            if (c.lower == m_keyLower) {
+                value = number;
+            } else if (line > 0 && c.lower == u"dno") {
+                value = line;
+            } else if (row.has(c.lower)) {
+                value = row.value(c.lower);
+                if (c.def->type == db::ColumnType::Number) {
+                    const DecimalInput::Reading reading = DecimalInput::readValue(value);
+                    if (reading.isRefused())
+                        throw db::DbError(DecimalInput::refusal(reading, captionOf(m_type, c.name)));
+                    value = reading.stored();
+                } else {
+                    value = storedValue(*c.def, value);
+                }
+            } else {
+                continue;
+            }
+            signature += c.lower + u',';
+            values.append(value);
+        }
+        insertFor(signature).add(values);
+    }
+
+    void flush()
+    {
+        for (const auto &insert : m_inserts)
+            insert->flush();
+    }
+
+private:
+    BatchInsert &insertFor(const QString &signature)
+    {
+        if (signature == m_lastSignature && m_last)
+            return *m_last;
+        BatchInsert *&insert = m_bySignature[signature];
+        if (!insert) {
+            QStringList names = signature.split(u',', Qt::SkipEmptyParts);
+            m_inserts.push_back(std::make_unique<BatchInsert>(m_db, m_table, names));
+            insert = m_inserts.back().get();
+        }
+        m_lastSignature = signature;
+        m_last = insert;
+        return *insert;
+    }
+
+    db::Database &m_db;
+    const DocumentType &m_type;
+    QString m_table;
+    std::vector<Column> m_columns;
+    const QString m_keyLower = m_type.keyColumn.toLower();
+    std::vector<std::unique_ptr<BatchInsert>> m_inserts;
+    QHash<QString, BatchInsert *> m_bySignature;
+    QString m_lastSignature;
+    BatchInsert *m_last = nullptr;
+};
+
+// The checks of "保存" but the number's, which the batch draws itself.
+void check(const DocumentType &type, const Document &document)
+{
+    for (const SaveCheck &c : type.saveChecks) {
+        if (c.columns.contains(type.keyColumn, Qt::CaseInsensitive))
+            continue;
+        for (const QString &column : c.columns)
+            if (document.header.text(column).trimmed().isEmpty())
+                throw db::DbError(c.message);
+    }
+}
+
+// "yymm" of the document's date; of the login date for a document without one.
+QString yearMonth(const Document &document)
+{
+    const QVariant date =
+        storedValue(db::ColumnDef{"rq", db::ColumnType::Date}, document.header.value(u"rq"_s));
+    return date.isNull() ? Numbering::loginYearMonth() : date.toDate().toString(u"yyMM");
+}
+
+} // namespace
+
+DocumentBatch::DocumentBatch(db::Database &db, const DocumentType &type) : m_db(db), m_type(type) {}
+
+void DocumentBatch::add(Document document)
+{
+    if (document.type != &m_type)
+        throw db::DbError(u"单据类型不符"_s);
+    if (!document.isNew)
+        throw db::DbError(u"单据 "_s + document.number() + u" 已保存"_s);
+    m_lines += document.lines.size();
+    m_documents.append(std::move(document));
+}
+
+QStringList DocumentBatch::write(Statistics statistics)
+{
+    if (m_documents.isEmpty())
+        return {};
+    for (const Document &document : std::as_const(m_documents))
+        check(m_type, document);
+
+    const DocumentType *sheet = DocumentTypes::find(u"pdzy");
+    QStringList numbers;
+    QStringList linkedSheets;
+    {
+        db::Transaction transaction(m_db);
+        TableRows headers(m_db, m_type, m_type.headerTable);
+        TableRows lines(m_db, m_type, m_type.lineTable);
+        // The next sequence of each month, read once under its lock and counted on from there: the
+        // lock holds until commit, so no other computer draws from it meanwhile.
+        QHash<QString, qlonglong> next;
+        for (const Document &document : std::as_const(m_documents)) {
+            const QString prefix = m_type.prefix + yearMonth(document);
+            auto found = next.find(prefix);
+            if (found == next.end()) {
+                const QString first = Numbering::nextInSequence(m_db, m_type.headerTable, m_type.keyColumn,
+                                                                prefix, Numbering::documentDigits);
+                found = next.insert(prefix, first.mid(prefix.size()).toLongLong());
+            }
+            const QString number =
+                prefix + QString::number(found.value()++).rightJustified(Numbering::documentDigits, u'0');
+            numbers.append(number);
+
+            headers.add(document.header, number);
+            for (int i = 0; i < document.lines.size(); ++i)
+                lines.add(document.lines[i], number, i + 1);
+        }
+        headers.flush();
+        lines.flush();
+
+        // An audited adjustment is recorded on the sheet it was made from.
+        if (!m_type.sheetLinkColumn.isEmpty() && sheet) {
+            for (int i = 0; i < m_documents.size(); ++i) {
+                const Row &header = m_documents[i].header;
+                if (header.text(u"zt"_s) != u"Y")
+                    continue;
+                const QString sheetNumber = header.text(u"pddh"_s).trimmed();
+                m_db.exec(u"UPDATE "_s + sheet->headerTable + u" SET "_s + m_type.sheetLinkColumn +
+                              u" = ? WHERE "_s + sheet->keyColumn + u" = ?"_s,
+                          {numbers[i], sheetNumber});
+                linkedSheets.append(sheetNumber);
+            }
+        }
+        transaction.commit();
+    }
+    m_documents.clear();
+    m_lines = 0;
+    if (statistics == Statistics::Gather)
+        m_db.afterBulkChanges();
+    DocumentEvents::instance().announce(m_type.key, QString());
+    if (!linkedSheets.isEmpty())
+        DocumentEvents::instance().announce(sheet->key, QString());
+    return numbers;
+}
+
+} // namespace zivo::documents
