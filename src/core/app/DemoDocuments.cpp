@@ -73,10 +73,11 @@ TypeState &Filler::state(const QString &key)
 
 void Filler::documents()
 {
+    // Lines hold their columns by lower-case names; given so, they are not lowered line by line.
     m_lineColumns = {u"jhbh"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s, u"dw"_s, u"shl"_s,
-                     u"Jshlh"_s, u"jj"_s, u"je"_s,   u"bz"_s, u"DNo"_s};
+                     u"jshlh"_s, u"jj"_s, u"je"_s,   u"bz"_s, u"dno"_s};
     m_adjustmentColumns = {u"jhbh"_s, u"ck"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s,
-                           u"dw"_s,   u"shl"_s, u"bz"_s, u"DNo"_s};
+                           u"dw"_s,   u"shl"_s, u"bz"_s, u"dno"_s};
     // In the order of the type table, so the summary reads like the menu.
     for (const DocumentType &t : DocumentTypes::all()) {
         auto s = std::make_unique<TypeState>();
@@ -153,7 +154,7 @@ void Filler::addLine(Document &d, const QStringList &columns, const QVariantList
 {
     documents::DocumentLine line;
     for (qsizetype i = 0; i < columns.size(); ++i)
-        if (columns[i] != d.type->keyColumn && columns[i] != u"DNo")
+        if (columns[i] != d.type->keyColumn && columns[i] != u"dno")
             line.set(columns[i], values[i]);
     d.lines.append(line);
 }

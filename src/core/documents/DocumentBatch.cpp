@@ -63,23 +63,38 @@ class TableRows
 public:
     TableRows(db::Database &db, const DocumentType &type, const QString &table)
         : m_db(db), m_type(type), m_table(table), m_columns(columnsOf(declared(table)))
-    {}
+    {
+        // A set of columns is a bit per column.
+        if (m_columns.size() > 64)
+            throw db::DbError(u"数据表 %1 的字段太多"_s.arg(table));
+        const QString key = m_type.keyColumn.toLower();
+        for (size_t i = 0; i < m_columns.size(); ++i) {
+            if (m_columns[i].lower == key)
+                m_key = int(i);
+            else if (m_columns[i].lower == u"dno")
+                m_line = int(i);
+        }
+    }
 
     // The row's values for every declared column it holds; the key column takes number and, when
     // given, DNo takes line.
     void add(const Row &row, const QString &number, int line = 0)
     {
-        QString signature;
-        QVariantList values;
-        values.reserve(qsizetype(m_columns.size()));
-        for (const Column &c : m_columns) {
+        quint64 held = 0;
+        QVariantList &values = m_values;
+        values.clear();
+        for (int i = 0; i < int(m_columns.size()); ++i) {
+            const Column &c = m_columns[size_t(i)];
             QVariant value;
-            if (c.lower == m_keyLower) {
+            if (i == m_key) {
                 value = number;
-            } else if (line > 0 && c.lower == u"dno") {
+            } else if (i == m_line && line > 0) {
                 value = line;
-            } else if (row.has(c.lower)) {
+            } else {
                 value = row.value(c.lower);
+                // A value set empty is held; a column never set is not.
+                if (!value.isValid() && !row.has(c.lower))
+                    continue;
                 if (c.def->type == db::ColumnType::Number) {
                     const DecimalInput::Reading reading = DecimalInput::readValue(value);
                     if (reading.isRefused())
@@ -88,13 +103,11 @@ public:
                 } else {
                     value = storedValue(*c.def, value);
                 }
-            } else {
-                continue;
             }
-            signature += c.lower + u',';
-            values.append(value);
+            held |= quint64(1) << i;
+            values.append(std::move(value));
         }
-        insertFor(signature).add(values);
+        insertFor(held).add(values);
     }
 
     void flush()
@@ -104,17 +117,20 @@ public:
     }
 
 private:
-    BatchInsert &insertFor(const QString &signature)
+    BatchInsert &insertFor(quint64 held)
     {
-        if (signature == m_lastSignature && m_last)
+        if (held == m_lastHeld && m_last)
             return *m_last;
-        BatchInsert *&insert = m_bySignature[signature];
+        BatchInsert *&insert = m_byColumns[held];
         if (!insert) {
-            QStringList names = signature.split(u',', Qt::SkipEmptyParts);
+            QStringList names;
+            for (size_t i = 0; i < m_columns.size(); ++i)
+                if (held & (quint64(1) << i))
+                    names << m_columns[i].name;
             m_inserts.push_back(std::make_unique<BatchInsert>(m_db, m_table, names));
             insert = m_inserts.back().get();
         }
-        m_lastSignature = signature;
+        m_lastHeld = held;
         m_last = insert;
         return *insert;
     }
@@ -123,11 +139,13 @@ private:
     const DocumentType &m_type;
     QString m_table;
     std::vector<Column> m_columns;
-    const QString m_keyLower = m_type.keyColumn.toLower();
+    int m_key = -1;
+    int m_line = -1;
     std::vector<std::unique_ptr<BatchInsert>> m_inserts;
-    QHash<QString, BatchInsert *> m_bySignature;
-    QString m_lastSignature;
+    QHash<quint64, BatchInsert *> m_byColumns;
+    quint64 m_lastHeld = 0;
     BatchInsert *m_last = nullptr;
+    QVariantList m_values; // the row being added, kept to spare an allocation per row
 };
 
 // The checks of "保存" but the number's, which the batch draws itself.
