@@ -96,10 +96,7 @@ public:
                 if (!value.isValid() && !row.has(c.lower))
                     continue;
                 if (c.def->type == db::ColumnType::Number) {
-                    const DecimalInput::Reading reading = DecimalInput::readValue(value);
-                    if (reading.isRefused())
-                        throw db::DbError(DecimalInput::refusal(reading, captionOf(m_type, c.name)));
-                    value = reading.stored();
+                    value = numberOf(value, c);
                 } else {
                     value = storedValue(*c.def, value);
                 }
@@ -117,6 +114,23 @@ public:
     }
 
 private:
+    // The number as a save stores it. A number handed over as a double reads the same every time,
+    // and quantities and prices repeat from line to line: each is read once per write.
+    QVariant numberOf(const QVariant &value, const Column &c)
+    {
+        const bool isDouble = value.typeId() == QMetaType::Double;
+        const double d = isDouble ? value.toDouble() : 0;
+        if (isDouble)
+            if (const auto found = m_doubles.constFind(d); found != m_doubles.cend())
+                return found.value();
+        const DecimalInput::Reading reading = DecimalInput::readValue(value);
+        if (reading.isRefused())
+            throw db::DbError(DecimalInput::refusal(reading, captionOf(m_type, c.name)));
+        if (isDouble)
+            m_doubles.insert(d, reading.stored());
+        return reading.stored();
+    }
+
     BatchInsert &insertFor(quint64 held)
     {
         if (held == m_lastHeld && m_last)
@@ -146,6 +160,7 @@ private:
     quint64 m_lastHeld = 0;
     BatchInsert *m_last = nullptr;
     QVariantList m_values; // the row being added, kept to spare an allocation per row
+    QHash<double, QVariant> m_doubles;
 };
 
 // The checks of "保存" but the number's, which the batch draws itself.
