@@ -113,6 +113,9 @@ public:
             insert->flush();
     }
 
+    // The numbers read so far are not kept past a write.
+    void forgetNumbers() { m_doubles.clear(); }
+
 private:
     // The number as a save stores it. A number handed over as a double reads the same every time,
     // and quantities and prices repeat from line to line: each is read once per write.
@@ -185,7 +188,17 @@ QString yearMonth(const Document &document)
 
 } // namespace
 
+struct DocumentBatch::Tables {
+    Tables(db::Database &db, const DocumentType &type)
+        : headers(db, type, type.headerTable), lines(db, type, type.lineTable)
+    {}
+    TableRows headers;
+    TableRows lines;
+};
+
 DocumentBatch::DocumentBatch(db::Database &db, const DocumentType &type) : m_db(db), m_type(type) {}
+
+DocumentBatch::~DocumentBatch() = default;
 
 void DocumentBatch::add(Document document)
 {
@@ -207,10 +220,12 @@ QStringList DocumentBatch::write(Statistics statistics)
     const DocumentType *sheet = DocumentTypes::find(u"pdzy");
     QStringList numbers;
     QStringList linkedSheets;
-    {
+    if (!m_tables)
+        m_tables = std::make_unique<Tables>(m_db, m_type);
+    TableRows &headers = m_tables->headers;
+    TableRows &lines = m_tables->lines;
+    try {
         db::Transaction transaction(m_db);
-        TableRows headers(m_db, m_type, m_type.headerTable);
-        TableRows lines(m_db, m_type, m_type.lineTable);
         // The next sequence of each month, read once under its lock and counted on from there: the
         // lock holds until commit, so no other computer draws from it meanwhile.
         QHash<QString, qlonglong> next;
@@ -247,7 +262,13 @@ QStringList DocumentBatch::write(Statistics statistics)
             }
         }
         transaction.commit();
+    } catch (...) {
+        // Rows of the failed write may still wait in the statements; they go with them.
+        m_tables.reset();
+        throw;
     }
+    headers.forgetNumbers();
+    lines.forgetNumbers();
     m_documents.clear();
     m_lines = 0;
     if (statistics == Statistics::Gather)

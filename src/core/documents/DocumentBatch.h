@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <memory>
 
 namespace zivo::db {
 class Database;
@@ -36,6 +37,9 @@ public:
     enum class Statistics { Gather, Later };
 
     DocumentBatch(db::Database &db, const DocumentType &type);
+    ~DocumentBatch();
+    DocumentBatch(const DocumentBatch &) = delete;
+    DocumentBatch &operator=(const DocumentBatch &) = delete;
 
     const DocumentType &type() const { return m_type; }
     // Documents and lines added and not yet written.
@@ -56,10 +60,14 @@ public:
     QStringList write(Statistics statistics = Statistics::Gather);
 
 private:
+    struct Tables;
+
     db::Database &m_db;
     const DocumentType &m_type;
     QList<Document> m_documents;
     qint64 m_lines = 0;
+    // The statements of the header and line tables, prepared once and kept from write to write.
+    std::unique_ptr<Tables> m_tables;
 };
 
 } // namespace zivo::documents
