@@ -1,8 +1,25 @@
 #include "FunctionList.h"
 
+#include "DocumentKinds.h"
+
+#include <stdexcept>
+
 using namespace Qt::StringLiterals;
 
 namespace zivo::db {
+
+namespace {
+
+// A warehouse document's function: its code and name are those of the type's row of documentKinds().
+FunctionEntry documentFunction(const char *key)
+{
+    const DocumentKind *kind = findDocumentKind(QString::fromLatin1(key));
+    if (!kind)
+        throw std::logic_error(std::string("function list: no document type ") + key);
+    return {QString::fromLatin1(kind->functionCode), QString::fromUtf8(kind->menuName), 3, false};
+}
+
+} // namespace
 
 const std::vector<FunctionGroup> &functionGroups()
 {
@@ -16,7 +33,8 @@ const std::vector<FunctionGroup> &functionGroups()
 
 const std::vector<FunctionEntry> &functionEntries()
 {
-    // Every function code of the main menu; a code shared by two entries is listed once.
+    // Every function code of the main menu; a code shared by two entries is listed once. The
+    // warehouse documents are named as the document types name them.
     static const std::vector<FunctionEntry> entries = {
         {u"1000"_s, u"单据审核"_s, 1, true},
         {u"1001"_s, u"系统日记"_s, 1, true},
@@ -39,24 +57,24 @@ const std::vector<FunctionEntry> &functionEntries()
         {u"2012"_s, u"加工中心基本数据维护"_s, 2, true},
         {u"2013"_s, u"税别数据维护"_s, 2, false},
         {u"2007"_s, u"公司概况"_s, 2, false},
-        {u"4003"_s, u"采购进货单"_s, 3, false},
-        {u"4004"_s, u"采购退货单"_s, 3, false},
-        {u"3000"_s, u"部门领料单"_s, 3, false},
-        {u"3001"_s, u"部门退料单"_s, 3, false},
-        {u"3002"_s, u"产品交仓单"_s, 3, false},
-        {u"5003"_s, u"货品销售单"_s, 3, false},
-        {u"5004"_s, u"销售退回单"_s, 3, false},
-        {u"3003"_s, u"货品借出单"_s, 3, false},
-        {u"3004"_s, u"货品还入单"_s, 3, false},
-        {u"3005"_s, u"次品(废品)单"_s, 3, false},
+        documentFunction("jhd"),
+        documentFunction("thd"),
+        documentFunction("lld"),
+        documentFunction("tld"),
+        documentFunction("jcd"),
+        documentFunction("xsd"),
+        documentFunction("xsthd"),
+        documentFunction("jiechu"),
+        documentFunction("hairu"),
+        documentFunction("cfd"),
         {u"300601"_s, u"盘点卡打印"_s, 3, false},
-        {u"3006"_s, u"盘点作业"_s, 3, false},
+        documentFunction("pdzy"),
         {u"300602"_s, u"盘点单明细表"_s, 3, false},
-        {u"3007"_s, u"调增单"_s, 3, false},
-        {u"3008"_s, u"调减单"_s, 3, false},
+        documentFunction("dzd"),
+        documentFunction("djd"),
         {u"300701"_s, u"调增\\调减单明细表"_s, 3, false},
-        {u"3009"_s, u"委外出库单"_s, 3, false},
-        {u"3010"_s, u"委外入库单"_s, 3, false},
+        documentFunction("chuku"),
+        documentFunction("ruku"),
         {u"8020"_s, u"易耗品请购单"_s, 3, true},
         {u"8021"_s, u"易耗品入库单"_s, 3, true},
         {u"8022"_s, u"易耗品出库单"_s, 3, true},

@@ -269,6 +269,18 @@ private Q_SLOTS:
         }
         QVERIFY(voids > 0 && voids < headers / 20);
         QVERIFY(audited > headers * 8 / 10 && audited < headers);
+
+        // Every type of the type table has documents, each with its lines.
+        for (const DocumentType &t : DocumentTypes::all()) {
+            QVERIFY2(f.summary.rows(t.headerTable) > 0, qPrintable(t.key));
+            QVERIFY2(f.summary.rows(t.lineTable) >= f.summary.rows(t.headerTable), qPrintable(t.key));
+        }
+        // Audited stocktaking sheets with their audited adjustments recorded on them, both ways.
+        for (const QString &link : {u"dzd"_s, u"djd"_s})
+            QVERIFY2(
+                db.scalar(u"SELECT COUNT(*) FROM wwl_pdzy_top WHERE zt = 'Y' AND "_s + link + u" LIKE 'D%'"_s)
+                        .toInt() > 0,
+                qPrintable(link));
     }
 
     void volumeGrowsWithScale_data() { test::addEngineRows(); }

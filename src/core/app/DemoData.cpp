@@ -48,11 +48,17 @@ DemoSummary Filler::run()
     partners();
     report(6, u"货品资料"_s);
     goods();
-    documents();
     writer.finish();
+    // The documents are stored as their windows save them, a batch at a time.
+    documents();
     m_db.afterBulkChanges();
     report(100, u"完成"_s);
-    return writer.summary();
+    DemoSummary summary = writer.summary();
+    for (const auto &s : m_types) {
+        summary.tables.append({s->type->headerTable, s->headers});
+        summary.tables.append({s->type->lineTable, s->lines});
+    }
+    return summary;
 }
 
 void Filler::report(int percent, const QString &step)

@@ -24,12 +24,14 @@ struct DemoSummary {
 };
 
 // Fills a new installation with two years of a small factory's warehouse: code tables, goods,
-// customers and suppliers, and numbered documents of every type up to today. The same scale always
-// gives the same data (for the same today), so demonstrations and measurements can be repeated.
+// customers and suppliers, and numbered documents of every type up to today, with audited
+// stocktaking sheets and the adjustments made from them. The documents are stored as their windows
+// save them (documents::DocumentBatch). The same scale always gives the same data (for the same
+// today), so demonstrations and measurements can be repeated.
 class DemoData
 {
 public:
-    // percent 0..100 and what is being written now ("采购进货单", "货品资料", ...).
+    // percent 0..100 and what is being written now ("货品资料", "单据 2024-03", ...).
     using Progress = std::function<void(int percent, const QString &step)>;
 
     // Volume grows linearly with scale: scale 1 holds about 200 goods and 5,000 document lines.

@@ -64,13 +64,6 @@ QStringList Filler::headerColumns(const DocumentType &t) const
     return c;
 }
 
-bool Filler::declares(const QString &table, const char *column)
-{
-    const db::TableDef *def = db::findTable(table);
-    return def && std::any_of(def->columns.begin(), def->columns.end(),
-                              [&](const db::ColumnDef &c) { return qstricmp(c.name, column) == 0; });
-}
-
 TypeState &Filler::state(const QString &key)
 {
     return *std::find_if(m_types.begin(), m_types.end(), [&](const auto &s) {
@@ -80,33 +73,25 @@ TypeState &Filler::state(const QString &key)
 
 void Filler::documents()
 {
-    // Tables in the order of the type table, so the summary reads like the menu.
+    // Lines hold their columns by lower-case names; given so, they are not lowered line by line.
+    m_lineColumns = {u"jhbh"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s, u"dw"_s, u"shl"_s,
+                     u"jshlh"_s, u"jj"_s, u"je"_s,   u"bz"_s, u"dno"_s};
+    m_adjustmentColumns = {u"jhbh"_s, u"ck"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s,
+                           u"dw"_s,   u"shl"_s, u"bz"_s, u"dno"_s};
+    // In the order of the type table, so the summary reads like the menu.
     for (const DocumentType &t : DocumentTypes::all()) {
         auto s = std::make_unique<TypeState>();
         s->type = &t;
-        if (t.key == u"pdzy"_s) {
-            m_sheetHeader = &m_w->table(t.headerTable, {u"pddh"_s, u"rq"_s, u"JSDate"_s, u"pdr"_s, u"ygid"_s,
-                                                        u"zdr"_s, u"user_name_bh"_s, u"bz"_s, u"JianDanRQ"_s,
-                                                        u"zt"_s, u"zf"_s, u"dzd"_s, u"djd"_s});
-            m_sheetLines = &m_w->table(t.lineTable, {u"pddh"_s, u"ck"_s, u"bm"_s, u"mcxh"_s, u"gg"_s, u"dw"_s,
-                                                     u"kushl"_s, u"pdshl"_s, u"pdr"_s, u"bz"_s, u"DNo"_s});
-        } else {
-            s->header = &m_w->table(t.headerTable, headerColumns(t));
-            QStringList lines = t.party == PartyKind::StocktakingSheet
-                                    ? QStringList{u"jhbh"_s, u"ck"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s,
-                                                  u"dw"_s,   u"shl"_s, u"bz"_s, u"DNo"_s}
-                                    : QStringList{u"jhbh"_s,  u"bm"_s, u"mcxh"_s, u"gg"_s, u"dw"_s, u"shl"_s,
-                                                  u"Jshlh"_s, u"jj"_s, u"je"_s,   u"bz"_s, u"DNo"_s};
-            s->productionOrder = declares(t.lineTable, "shchdanhao");
-            if (s->productionOrder)
-                lines << u"shchdanhao"_s;
-            s->lines = &m_w->table(t.lineTable, lines);
-        }
+        s->batch = std::make_unique<documents::DocumentBatch>(m_db, t);
         for (const TypePlan &p : typePlans)
             if (t.key == QStringView(p.key))
                 s->plan = &p;
         m_types.push_back(std::move(s));
     }
+    for (const TypePlan &p : typePlans)
+        if (!DocumentTypes::find(p.key))
+            throw std::logic_error("demo plan without a document type: " +
+                                   QString::fromUtf16(p.key).toStdString());
 
     const qint64 first = m_start.toJulianDay(), last = m_today.toJulianDay();
     for (auto &s : m_types) {
@@ -151,6 +136,44 @@ void Filler::documents()
         if (isStocktakingDay(date))
             stocktaking(date);
     }
+    for (auto &s : m_types)
+        write(*s);
+}
+
+Document Filler::newDocument(const DocumentType &t, const QStringList &columns, const QVariantList &header)
+{
+    Document d;
+    d.type = &t;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i] != t.keyColumn)
+            d.header.set(columns[i], header[i]);
+    return d;
+}
+
+void Filler::addLine(Document &d, const QStringList &columns, const QVariantList &values)
+{
+    documents::DocumentLine line;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        if (columns[i] != d.type->keyColumn && columns[i] != u"dno")
+            line.set(columns[i], values[i]);
+    d.lines.append(line);
+}
+
+void Filler::store(TypeState &s, Document document)
+{
+    s.batch->add(std::move(document));
+    if (s.batch->lines() >= Writer::rowsPerTransaction)
+        write(s);
+}
+
+QStringList Filler::write(TypeState &s)
+{
+    const int documents = s.batch->documents();
+    const qint64 lines = s.batch->lines();
+    const QStringList numbers = s.batch->write(documents::DocumentBatch::Statistics::Later);
+    s.headers += documents;
+    s.lines += lines;
+    return numbers;
 }
 
 QPair<QString, QString> Filler::flags(const QDate &date)
@@ -237,11 +260,10 @@ void Filler::document(TypeState &s, const QDate &date)
             return;
     }
 
-    const QString number = s.number(date);
     const auto [zt, zf] = flags(date);
     const int warehouse = m_goods[lines.first().first].warehouse;
     const Person &handler = employee();
-    QVariantList h{number,
+    QVariantList h{QVariant(),
                    date.toString(u"yyyy-MM-dd"),
                    stampOn(date),
                    QString::fromUtf16(db::adminName),
@@ -296,10 +318,11 @@ void Filler::document(TypeState &s, const QDate &date)
     }
     if (m_rng.chance(0.12))
         h[5] = m_rng.pick(words(remarks));
-    m_w->insert(*s.header, h);
+    Document d = newDocument(t, headerColumns(t), h);
+    const QStringList lineColumns =
+        t.productionOrder ? m_lineColumns + QStringList{u"shchdanhao"_s} : m_lineColumns;
 
     const bool counts = zf != u"Y"_s;
-    int dno = 0;
     for (const auto &[g, q] : lines) {
         const Goods &goods = m_goods[g];
         const CategoryRow &c = categoryRows[goods.category];
@@ -309,7 +332,7 @@ void Filler::document(TypeState &s, const QDate &date)
         if (t.key == u"jhd"_s || t.key == u"thd"_s || t.key == u"xsd"_s || t.key == u"xsthd"_s)
             rmb *= m_rng.real(0.95, 1.05);
         const double jj = roundPrice(rmb / rate);
-        QVariantList l{number,
+        QVariantList l{QVariant(),
                        goods.code,
                        goods.name,
                        goods.sizeText,
@@ -319,12 +342,12 @@ void Filler::document(TypeState &s, const QDate &date)
                        jj,
                        round2(q * jj),
                        m_rng.chance(0.04) ? QVariant(m_rng.pick(words(lineRemarks))) : QVariant(),
-                       ++dno};
-        if (s.productionOrder)
+                       QVariant()};
+        if (t.productionOrder)
             l << (m_rng.chance(t.key == u"jcd"_s ? 0.6 : 0.3)
                       ? QVariant(u"SC"_s + date.toString(u"yyMM") + m_rng.digits(3))
                       : QVariant());
-        m_w->insert(*s.lines, l);
+        addLine(d, lineColumns, l);
         if (!counts)
             continue;
         m_stock[g] += t.stockEffect * q;
@@ -337,6 +360,7 @@ void Filler::document(TypeState &s, const QDate &date)
                 m_onLoan.erase(g);
         }
     }
+    store(s, std::move(d));
 }
 
 bool Filler::isStocktakingDay(const QDate &date)
@@ -365,16 +389,28 @@ void Filler::stocktaking(const QDate &date)
         if (counted.empty())
             continue;
 
-        const QString number = sheetType.number(date);
         const Person &counter = employee();
         const bool audited = date.daysTo(m_today) > 10;
-        m_w->insert(*m_sheetHeader,
-                    {number, date.toString(u"yyyy-MM-dd"), date.toString(u"yyyy-MM-dd"), counter.name,
-                     counter.id, QString::fromUtf16(db::adminName), QString::fromUtf16(db::adminCode),
-                     u"%1年第%2季度%3盘点"_s.arg(date.year()).arg((date.month() + 2) / 3).arg(ck),
-                     stampOn(date), audited ? u"Y"_s : u"N"_s, u"N"_s, u" "_s, u" "_s});
-        Adjustment up{0, true, number, counter, {}}, down{0, false, number, counter, {}};
-        int dno = 0;
+        Document sheet;
+        sheet.type = sheetType.type;
+        const QStringList columns{u"rq"_s, u"JSDate"_s,    u"pdr"_s, u"ygid"_s, u"zdr"_s, u"user_name_bh"_s,
+                                  u"bz"_s, u"JianDanRQ"_s, u"zt"_s,  u"zf"_s,   u"dzd"_s, u"djd"_s};
+        const QVariantList header{
+            date.toString(u"yyyy-MM-dd"),
+            date.toString(u"yyyy-MM-dd"),
+            counter.name,
+            counter.id,
+            QString::fromUtf16(db::adminName),
+            QString::fromUtf16(db::adminCode),
+            u"%1年第%2季度%3盘点"_s.arg(date.year()).arg((date.month() + 2) / 3).arg(ck),
+            stampOn(date),
+            audited ? u"Y"_s : u"N"_s,
+            u"N"_s,
+            u" "_s,
+            u" "_s};
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            sheet.header.set(columns[i], header[i]);
+        Adjustment up{0, true, {}, counter, {}}, down{0, false, {}, counter, {}};
         for (int g : counted) {
             const Goods &goods = m_goods[g];
             const double book = std::max(0.0, m_stock[g]);
@@ -387,10 +423,21 @@ void Filler::stocktaking(const QDate &date)
                 up.lines.append({g, found - book});
             else if (found < book)
                 down.lines.append({g, book - found});
-            m_w->insert(*m_sheetLines, {number, ck, goods.code, goods.name, goods.sizeText,
-                                        QString::fromUtf16(categoryRows[goods.category].dw), book, found,
-                                        counter.name, QVariant(), ++dno});
+            documents::DocumentLine line;
+            line.set(u"ck"_s, ck);
+            line.set(u"bm"_s, goods.code);
+            line.set(u"mcxh"_s, goods.name);
+            line.set(u"gg"_s, goods.sizeText);
+            line.set(u"dw"_s, QString::fromUtf16(categoryRows[goods.category].dw));
+            line.set(u"kushl"_s, book);
+            line.set(u"pdshl"_s, found);
+            line.set(u"pdr"_s, counter.name);
+            sheet.lines.append(line);
         }
+        // The sheet is stored at once: its adjustments, stored days later, name it and record
+        // themselves on it when audited.
+        sheetType.batch->add(std::move(sheet));
+        up.sheet = down.sheet = write(sheetType).constFirst();
         // Adjustments follow an audited sheet within a few days.
         if (!audited)
             continue;
@@ -416,23 +463,22 @@ void Filler::adjustment(const Adjustment &a)
     }
     if (lines.isEmpty())
         return;
-    const QString number = s.number(date);
+    // Auditing an adjustment records it on its sheet; the batch does that for an audited one.
     const bool audited = date.daysTo(m_today) > 5 || m_rng.chance(0.5);
-    m_w->insert(*s.header,
-                {number, date.toString(u"yyyy-MM-dd"), stampOn(date), QString::fromUtf16(db::adminName),
-                 QString::fromUtf16(db::adminCode), QVariant(), audited ? u"Y"_s : u"N"_s, u"N"_s, a.sheet,
-                 a.counter.name, a.counter.id, a.up ? u"盘盈"_s : u"盘亏"_s});
-    int dno = 0;
+    Document d = newDocument(*s.type, headerColumns(*s.type),
+                             {QVariant(), date.toString(u"yyyy-MM-dd"), stampOn(date),
+                              QString::fromUtf16(db::adminName), QString::fromUtf16(db::adminCode),
+                              QVariant(), audited ? u"Y"_s : u"N"_s, u"N"_s, a.sheet, a.counter.name,
+                              a.counter.id, a.up ? u"盘盈"_s : u"盘亏"_s});
     for (const auto &[g, q] : lines) {
         const Goods &goods = m_goods[g];
-        m_w->insert(*s.lines, {number, QString::fromUtf16(warehouseNames[goods.warehouse]), goods.code,
-                               goods.name, goods.sizeText,
-                               QString::fromUtf16(categoryRows[goods.category].dw), q, QVariant(), ++dno});
+        addLine(d, m_adjustmentColumns,
+                {QVariant(), QString::fromUtf16(warehouseNames[goods.warehouse]), goods.code, goods.name,
+                 goods.sizeText, QString::fromUtf16(categoryRows[goods.category].dw), q, QVariant(),
+                 QVariant()});
         m_stock[g] += s.type->stockEffect * q;
     }
-    // Auditing an adjustment records it on its sheet.
-    if (audited)
-        m_w->exec(u"UPDATE wwl_pdzy_top SET "_s + s.type->key + u" = ? WHERE pddh = ?"_s, {number, a.sheet});
+    store(s, std::move(d));
 }
 
 } // namespace zivo::app::demo

@@ -8,6 +8,7 @@
 #include "DemoWords.h"
 #include "DemoWriter.h"
 #include "core/common/Clock.h"
+#include "core/documents/DocumentBatch.h"
 #include "core/documents/DocumentTypes.h"
 
 #include <QDate>
@@ -23,6 +24,7 @@
 
 namespace zivo::app::demo {
 
+using documents::Document;
 using documents::DocumentType;
 using documents::DocumentTypes;
 using documents::PartyKind;
@@ -123,26 +125,14 @@ struct Adjustment {
 struct TypeState {
     const DocumentType *type = nullptr;
     const TypePlan *plan = nullptr;
-    Table *header = nullptr;
-    Table *lines = nullptr;
-    bool productionOrder = false;
+    // The documents waiting to be stored, as a window would save them; written every few thousand
+    // lines.
+    std::unique_ptr<documents::DocumentBatch> batch;
+    qint64 headers = 0, lines = 0; // stored
     Pool pool;
     Pool byWarehouse[warehouseCount];
     std::vector<qint64> dates;
     size_t next = 0;
-    QString month;
-    int sequence = 0;
-
-    // prefix + yymm + four-digit sequence, restarting every month
-    QString number(const QDate &date)
-    {
-        const QString yymm = date.toString(u"yyMM");
-        if (yymm != month) {
-            month = yymm;
-            sequence = 0;
-        }
-        return type->prefix + yymm + QString::number(++sequence).rightJustified(4, u'0');
-    }
 };
 
 class Filler
@@ -174,9 +164,17 @@ private:
     // ---- documents --------------------------------------------------------------------------
 
     QStringList headerColumns(const DocumentType &t) const;
-    static bool declares(const QString &table, const char *column);
     TypeState &state(const QString &key);
     void documents();
+    // A new document of the type, its header and lines given as values in the order of their
+    // columns; the number and the line numbers are the batch's to draw.
+    static Document newDocument(const DocumentType &t, const QStringList &columns,
+                                const QVariantList &header);
+    static void addLine(Document &d, const QStringList &columns, const QVariantList &values);
+    // Hands the document to its type's batch, and stores the batch once it holds enough lines.
+    void store(TypeState &s, Document document);
+    // Stores what the type's batch holds; the numbers, in the order the documents were added.
+    QStringList write(TypeState &s);
 
     // Flags as a warehouse keeps them: a few documents void, older ones audited, recent ones often not yet.
     QPair<QString, QString> flags(const QDate &date);
@@ -217,8 +215,8 @@ private:
     std::vector<double> m_loaned; // lent out and not yet returned
     std::set<int> m_onLoan;       // the goods with something lent out, in a fixed order
     std::vector<std::unique_ptr<TypeState>> m_types;
-    Table *m_sheetHeader = nullptr;
-    Table *m_sheetLines = nullptr;
+    QStringList m_lineColumns;       // of goods documents, in the order document() gives them
+    QStringList m_adjustmentColumns; // of adjustment lines
     std::vector<Adjustment> m_adjustments;
 };
 

@@ -29,13 +29,6 @@ void Writer::insert(Table &table, const QVariantList &values)
     counted();
 }
 
-void Writer::exec(const QString &sql, const QVariantList &values)
-{
-    flushAll();
-    m_db.exec(sql, values);
-    counted();
-}
-
 void Writer::finish()
 {
     flushAll();

@@ -13,9 +13,9 @@ namespace zivo::app::demo {
 
 using Table = BatchInsert;
 
-// Writes the demo data: one batch writer per table, and a transaction committed every few
-// thousand rows. Rows still waiting in a batch when a transaction is committed go into the next
-// one. What is not finished is rolled back.
+// Writes the master rows of the demo data (the documents go through documents::DocumentBatch): one
+// batch writer per table, and a transaction committed every few thousand rows. Rows still waiting in a batch
+// when a transaction is committed go into the next one. What is not finished is rolled back.
 class Writer
 {
 public:
@@ -29,9 +29,6 @@ public:
     // A new table's batch; the summary lists the tables in this order.
     Table &table(const QString &name, const QStringList &columns);
     void insert(Table &table, const QVariantList &values);
-    // A statement outside the INSERTs (the link of a stocktaking sheet to its adjustment). The rows
-    // it refers to may still wait in a batch, so every batch is sent first.
-    void exec(const QString &sql, const QVariantList &values);
     // Sends every batch and commits.
     void finish();
 

@@ -17,7 +17,8 @@ public:
     void announce(const QString &typeKey, const QString &number) { Q_EMIT changed(typeKey, number); }
 
 Q_SIGNALS:
-    // A document of the type (its key, "jhd") with that number was written.
+    // A document of the type (its key, "jhd") with that number was written; an empty number: many
+    // documents of the type were written at once (DocumentBatch).
     void changed(const QString &typeKey, const QString &number);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "DocumentEvents.h"
 #include "StockFormula.h"
+#include "StoredValue.h"
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
@@ -50,36 +51,6 @@ QString selectList(const db::TableDef &table)
     for (const db::ColumnDef &column : table.columns)
         names << columnName(column);
     return names.join(u", "_s);
-}
-
-// The value as the column's type stores it: whole numbers for ids, numbers for quantities, prices
-// and rates, dates as dates, texts as they are; an empty value is null. Numbers that do not read
-// never get here (saveCheck refuses them).
-QVariant storedValue(const db::ColumnDef &column, const QVariant &value)
-{
-    const QString text = db::valueText(value);
-    switch (column.type) {
-    case db::ColumnType::Integer:
-    case db::ColumnType::Serial: {
-        bool ok = false;
-        const qlonglong n = text.trimmed().toLongLong(&ok);
-        return ok ? QVariant(n) : QVariant();
-    }
-    case db::ColumnType::Number:
-        return DecimalInput::readValue(value).stored();
-    case db::ColumnType::Date: {
-        QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
-                     : value.typeId() == QMetaType::QDateTime
-                         ? value.toDateTime().date()
-                         : QDate::fromString(text.left(10), u"yyyy-MM-dd");
-        return date.isValid() ? QVariant(date) : QVariant();
-    }
-    case db::ColumnType::Text:
-    case db::ColumnType::Memo:
-    case db::ColumnType::Stamp:
-        break;
-    }
-    return text.isEmpty() ? QVariant() : QVariant(text);
 }
 
 // A remembered id as the master table's key: ids are whole numbers; anything else finds no row.

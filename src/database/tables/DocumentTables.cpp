@@ -87,7 +87,7 @@ TableDef header(const DocumentKind &kind)
 TableDef lines(const DocumentKind &kind)
 {
     const std::string table = std::string("wwl_") + kind.key + "_main";
-    const ColumnDef businessType = {"jhd_name", ColumnType::Text, kind.businessName};
+    const ColumnDef businessType = {"jhd_name", ColumnType::Text, kind.menuName};
     const std::vector<IndexDef> indexes = {{keep(table + "_" + kind.keyColumn), {kind.keyColumn}},
                                            {keep(table + "_bm"), {"bm"}}};
     if (kind.party == PartyKind::None)

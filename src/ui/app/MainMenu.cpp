@@ -1,19 +1,45 @@
 #include "MainMenu.h"
 
+#include "core/documents/DocumentTypes.h"
+#include "database/DocumentKinds.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace zivo::ui {
 
+namespace {
+
+// The entry of a warehouse document type: it opens the type's window under the type's function code
+// and is named as the type is named in menus, which for a few types is not the window's own caption
+// ("委外出库单" opens the window "出库单").
+MenuEntry document(const QString &name, const QString &hotLetter, const QString &parent, QStringView key)
+{
+    const documents::DocumentType *type = documents::DocumentTypes::find(key);
+    const db::DocumentKind *kind = db::findDocumentKind(key);
+    if (!type || !kind)
+        throw std::logic_error("main menu: no document type " + key.toString().toStdString());
+    return {name,
+            hotLetter + u' ' + QString::fromUtf8(kind->menuName),
+            parent,
+            MenuKind::Child,
+            type->functionCode.toInt(),
+            type->windowClass};
+}
+
+} // namespace
+
 const std::vector<MenuEntry> &mainMenuEntries()
 {
     using K = MenuKind;
     using C = MenuCommand;
-    // name, caption, parent, kind, function code, window or pressed entry, flags, command
+    // name, caption, parent, kind, function code, window or pressed entry, flags, command; a
+    // document type's entry: name, hot letter, parent, type key
     // clang-format off
     static const std::vector<MenuEntry> entries = {
         {u"ZiVoA00"_s, u"系统信息(&A)"_s, {}, K::Menu, 0, {}, 0},
@@ -49,26 +75,26 @@ const std::vector<MenuEntry> &mainMenuEntries()
         {u"ZiVoB12"_s, u"&J 税别数据维护"_s, u"ZiVoB00"_s, K::Dialog, 2013, u"TwShuiBie"_s, 0},
         {u"ZiVoB07"_s, u"&K 公司概况"_s, u"ZiVoB00"_s, K::Dialog, 2007, u"Twgs"_s, 0},
         {u"ZiVoC00"_s, u"仓库管理(&C)"_s, {}, K::Menu, 0, {}, 0},
-        {u"ZiVoD0401"_s, u"&A 采购进货单"_s, u"ZiVoC00"_s, K::Child, 4003, u"Twdj_jhd"_s, 0},
-        {u"ZiVoD0402"_s, u"&B 采购退货单"_s, u"ZiVoC00"_s, K::Child, 4004, u"Twdj_thd"_s, 0},
-        {u"ZiVoC01"_s, u"&C 部门领料单"_s, u"ZiVoC00"_s, K::Child, 3000, u"Twdj_lld"_s, 0},
-        {u"ZiVoC02"_s, u"&D 部门退料单"_s, u"ZiVoC00"_s, K::Child, 3001, u"Twdj_tld"_s, 0},
-        {u"ZiVoC03"_s, u"&E 产品交仓单"_s, u"ZiVoC00"_s, K::Child, 3002, u"Twdj_jcd"_s, 0},
-        {u"ZiVoE04"_s, u"&F 货品销售单"_s, u"ZiVoC00"_s, K::Child, 5003, u"Twdj_xsd"_s, 0},
-        {u"ZiVoE05"_s, u"&G 销售退回单"_s, u"ZiVoC00"_s, K::Child, 5004, u"Twdj_xsthd"_s, 0},
-        {u"ZiVoC04"_s, u"&H 货品借出单"_s, u"ZiVoC00"_s, K::Child, 3003, u"Twdj_jiechu"_s, 0},
-        {u"ZiVoC05"_s, u"&I 货品还入单"_s, u"ZiVoC00"_s, K::Child, 3004, u"Twdj_hairu"_s, 0},
-        {u"ZiVoC06"_s, u"&J 次品(废品)单"_s, u"ZiVoC00"_s, K::Child, 3005, u"Twdj_cfd"_s, 0},
+        document(u"ZiVoD0401"_s, u"&A"_s, u"ZiVoC00"_s, u"jhd"),
+        document(u"ZiVoD0402"_s, u"&B"_s, u"ZiVoC00"_s, u"thd"),
+        document(u"ZiVoC01"_s, u"&C"_s, u"ZiVoC00"_s, u"lld"),
+        document(u"ZiVoC02"_s, u"&D"_s, u"ZiVoC00"_s, u"tld"),
+        document(u"ZiVoC03"_s, u"&E"_s, u"ZiVoC00"_s, u"jcd"),
+        document(u"ZiVoE04"_s, u"&F"_s, u"ZiVoC00"_s, u"xsd"),
+        document(u"ZiVoE05"_s, u"&G"_s, u"ZiVoC00"_s, u"xsthd"),
+        document(u"ZiVoC04"_s, u"&H"_s, u"ZiVoC00"_s, u"jiechu"),
+        document(u"ZiVoC05"_s, u"&I"_s, u"ZiVoC00"_s, u"hairu"),
+        document(u"ZiVoC06"_s, u"&J"_s, u"ZiVoC00"_s, u"cfd"),
         {u"ZiVoC07"_s, u"&K 货品盘点"_s, u"ZiVoC00"_s, K::Submenu, 0, {}, 0},
         {u"ZiVoC0705"_s, u"&A 盘点卡打印"_s, u"ZiVoC07"_s, K::Child, 300601, u"TwmsPanDianPrint"_s, 0},
-        {u"ZiVoC0701"_s, u"&B 盘点作业"_s, u"ZiVoC07"_s, K::Child, 3006, u"Tw_pdzy"_s, 0},
+        document(u"ZiVoC0701"_s, u"&B"_s, u"ZiVoC07"_s, u"pdzy"),
         {u"ZiVoC0706"_s, u"&C 盘点单明细表"_s, u"ZiVoC07"_s, K::Child, 300602, u"TwmsPanDianView"_s, 0},
-        {u"ZiVoC0702"_s, u"&D 调增单"_s, u"ZiVoC07"_s, K::Child, 3007, u"Twdj_dzd"_s, 0},
-        {u"ZiVoC0703"_s, u"&E 调减单"_s, u"ZiVoC07"_s, K::Child, 3008, u"Twdj_djd"_s, 0},
+        document(u"ZiVoC0702"_s, u"&D"_s, u"ZiVoC07"_s, u"dzd"),
+        document(u"ZiVoC0703"_s, u"&E"_s, u"ZiVoC07"_s, u"djd"),
         {u"ZiVoC0704"_s, u"&F 调增\\调减单明细表"_s, u"ZiVoC07"_s, K::Child, 300701, u"Twmsdzddjd"_s, 0},
         {u"ZiVoC08"_s, u"&N 委外管理"_s, u"ZiVoC00"_s, K::Submenu, 0, {}, 0},
-        {u"ZiVoC0801"_s, u"&A 委外出库单"_s, u"ZiVoC08"_s, K::Child, 3009, u"Twdj_chuku"_s, 0},
-        {u"ZiVoC0802"_s, u"&B 委外入库单"_s, u"ZiVoC08"_s, K::Child, 3010, u"Twdj_ruku"_s, 0},
+        document(u"ZiVoC0801"_s, u"&A"_s, u"ZiVoC08"_s, u"chuku"),
+        document(u"ZiVoC0802"_s, u"&B"_s, u"ZiVoC08"_s, u"ruku"),
         {u"ZiVoC09"_s, u"物料控制"_s, u"ZiVoC00"_s, K::Submenu, 0, {}, Hidden | Disabled},
         {u"ZiVoC0901"_s, u"物料资料"_s, u"ZiVoC09"_s, K::Dialog, 0, u"TW_jchzl"_s, 0},
         {u"ZiVoC0902"_s, u"货品清单"_s, u"ZiVoC09"_s, K::Dialog, 0, u"TW_jchzl_qd"_s, 0},
