@@ -258,8 +258,18 @@ QString valueText(const QVariant &value)
     case QMetaType::QDateTime:
         return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'f', 8).remove(QRegularExpression(u"\\.?0+$"_s));
+    case QMetaType::Float: {
+        // Eight decimals, trailing zeros and a bare point dropped. Trimmed by hand: this runs for
+        // every number of every row read, where a regular expression cost more than the reading.
+        QString text = QString::number(value.toDouble(), 'f', 8);
+        qsizetype end = text.size();
+        while (end > 0 && text.at(end - 1) == u'0')
+            --end;
+        if (end > 0 && text.at(end - 1) == u'.')
+            --end;
+        text.truncate(end);
+        return text;
+    }
     default:
         return value.toString();
     }

@@ -3,6 +3,7 @@
 #include "DocumentEvents.h"
 #include "StockFormula.h"
 #include "StoredValue.h"
+#include "core/common/BatchInsert.h"
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
@@ -335,6 +336,10 @@ void DocumentStore::writeLines(const Document &document)
                       u" = ?"_s,
                   {number, id});
 
+    // New lines go out a batch at a time (on PostgreSQL one statement for many rows instead of a
+    // round trip each); lines that hold the same columns share a batch.
+    std::unique_ptr<BatchInsert> added;
+    QStringList addedNames;
     for (const DocumentLine &line : document.lines) {
         QStringList names;
         QVariantList values;
@@ -349,9 +354,13 @@ void DocumentStore::writeLines(const Document &document)
             }
         }
         if (line.rowId.isEmpty()) {
-            m_db.exec(u"INSERT INTO "_s + m_type.lineTable + u" ("_s + names.join(u", "_s) + u") VALUES ("_s +
-                          QStringList(names.size(), u"?"_s).join(u", "_s) + u")"_s,
-                      values);
+            if (!added || names != addedNames) {
+                if (added)
+                    added->flush();
+                added = std::make_unique<BatchInsert>(m_db, m_type.lineTable, names);
+                addedNames = names;
+            }
+            added->add(values);
             continue;
         }
         QStringList assignments;
@@ -365,6 +374,8 @@ void DocumentStore::writeLines(const Document &document)
                       values) != 1)
             throw db::DbError(u"单据 "_s + number + u" 的明细已被修改"_s);
     }
+    if (added)
+        added->flush();
 }
 
 DocumentStore::Result DocumentStore::save(Document &document, const LogEntry &log)
