@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QThreadPool>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,16 @@ QStringList orderExpressions(const QString &order)
     return expressions;
 }
 
+// Frees a long key list on a pool thread: a million keys take tens of milliseconds to free, which
+// the window's thread would otherwise spend not painting.
+void releaseElsewhere(std::shared_ptr<const SqlTableSource::Keys> keys)
+{
+    constexpr int longList = 10000;
+    if (!keys || keys.use_count() > 1 || keys->size() < longList)
+        return;
+    QThreadPool::globalInstance()->start([held = std::move(keys)]() mutable { held.reset(); });
+}
+
 } // namespace
 
 SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject *parent)
@@ -131,7 +142,10 @@ SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject
     m_shown = std::min(m_pageSize, m_queryRows);
 }
 
-SqlTableSource::~SqlTableSource() = default;
+SqlTableSource::~SqlTableSource()
+{
+    releaseElsewhere(std::move(m_keys));
+}
 
 bool SqlTableSource::wantsKeys(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                                Qt::SortOrder order) const
@@ -173,6 +187,7 @@ void SqlTableSource::adopt(const FilterConditions &filter, const FilterRowValues
                            Qt::SortOrder order, const Loaded &loaded, const QString &error)
 {
     beginResetModel();
+    std::shared_ptr<const Keys> previous = std::move(m_keys);
     m_filter = filter;
     m_filterRow = row;
     m_sortColumn = sortColumn;
@@ -186,6 +201,7 @@ void SqlTableSource::adopt(const FilterConditions &filter, const FilterRowValues
     m_removed.clear();
     m_shown = std::min(m_pageSize, m_queryRows);
     endResetModel();
+    releaseElsewhere(std::move(previous));
 }
 
 void SqlTableSource::reload(const FilterConditions &filter, const FilterRowValues &row)
