@@ -94,12 +94,16 @@ void DataGrid::copySelection()
         [&](const QVariantList &, const QStringList &texts) {
             if (!first)
                 text += u'\n';
-            first = false;
             for (qsizetype i = 0; i < texts.size(); ++i) {
                 if (i > 0)
                     text += u'\t';
                 text += texts.at(i);
             }
+            // Room for every row at once, judged by the first: growing a text of many megabytes
+            // step by step copies it each time, and each copy holds the window's thread.
+            if (first)
+                text.reserve(qsizetype(rows.size()) * (text.size() + 1) * 5 / 4);
+            first = false;
             return true;
         },
         progress.rows());
