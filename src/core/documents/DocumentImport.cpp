@@ -9,8 +9,10 @@
 #include "database/SchemaDef.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +24,8 @@ const QString docColumn = u"doc"_s;
 const QString linePrefix = u"line."_s;
 // Codes per look-up statement: well below every engine's limit of bound values.
 constexpr int codesPerStatement = 400;
+// The longest pause between two imported documents.
+constexpr qint64 maxPauseMs = 50;
 
 // Where the names of a picked code come from: the master table, its key, and which of its columns
 // fill which header columns.
@@ -460,7 +464,13 @@ QList<DocumentImport::Outcome> DocumentImport::run(const TableFile &table, const
             tell({p.doc, p.line, false, {}, 0, check});
             continue;
         }
+        QElapsedTimer saving;
+        saving.start();
         const DocumentStore::Result result = store.save(d, log);
+        // An import shares the database with people saving at their windows: after each document
+        // it leaves the database alone for as long as the save took, so that their saves come in
+        // between its documents rather than queue behind a run of them.
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(saving.elapsed(), maxPauseMs)));
         if (result.ok())
             tell({p.doc, p.line, true, result.number, int(d.lines.size()), {}});
         else
