@@ -76,6 +76,7 @@ private Q_SLOTS:
     void automaticTableChoice_data();
     void automaticTableChoice();
     void automaticLayoutTurnsWideTablesLandscape();
+    void automaticLayoutShowsTitledColumns();
     void layoutFor_data();
     void layoutFor();
     void renderToPdf();
@@ -90,6 +91,21 @@ private:
 void TestReportEngine::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
+}
+
+// A document window titles the columns it shows and carries its ids and flags untitled, for
+// designed layouts: the automatic layout shows the titled ones.
+void TestReportEngine::automaticLayoutShowsTitledColumns()
+{
+    auto top = zivo::test::makeTable({u"jhbh"_s, u"ckid"_s, u"zt"_s}, {u"单据编号"_s, u"ckid"_s, QString()},
+                         {{u"JH1"_s, 1000, u"Y"_s}});
+    auto main = zivo::test::makeTable({u"bm"_s, u"jhd_name"_s, u"shl"_s}, {u"货品编码"_s, u"jhd_name"_s, u"数量"_s},
+                          {{u"G1"_s, u"采购进货单"_s, 2}});
+    const ReportDatasets datasets{{u"TOP"_s, top.get()}, {u"Main"_s, main.get()}};
+    const ReportLayout layout = ReportEngine::automaticLayout(datasets, u"采购进货单"_s);
+    QCOMPARE(fieldsOf(layout), (QStringList{u"bm"_s, u"shl"_s}));
+    QCOMPARE(layout.headerFields.size(), 1);
+    QCOMPARE(layout.headerFields.at(0).label, u"单据编号"_s);
 }
 
 void TestReportEngine::automaticDocumentLayout()

@@ -351,6 +351,29 @@ QString DocumentType::creatorColumn() const
     return isSheet() ? u"zdr"_s : u"Zdr"_s;
 }
 
+QString DocumentType::headerLabel(const QString &column) const
+{
+    const auto is = [&](const QString &name) {
+        return !name.isEmpty() && column.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    if (is(keyColumn))
+        return isSheet() ? u"盘点单号"_s : adjustmentLines ? u"调整单号"_s : u"单据编号"_s;
+    if (is(u"rq"_s))
+        return dateLabel;
+    if (is(partyNameColumn))
+        return partyLabel;
+    for (const HeaderField &f : headerFields)
+        if (is(f.column))
+            return f.label;
+    if (is(creatorColumn()))
+        return u"制单人"_s;
+    if (is(u"JianDanRQ"_s))
+        return u"建单日期"_s;
+    if (is(u"bz"_s))
+        return u"备注(Top)"_s;
+    return {};
+}
+
 const std::vector<DocumentType> &DocumentTypes::all()
 {
     static const std::vector<DocumentType> types = buildTypes();

@@ -126,6 +126,9 @@ struct DocumentType {
     QString lineDataset() const { return QStringLiteral("QDJ") + functionCode + QStringLiteral("M"); }
     // The name of the creator column ("Zdr" on documents, "zdr" on the stocktaking sheet).
     QString creatorColumn() const;
+    // The label a header column shows under in the header panel ("进货日期", "供应厂商", "制单人");
+    // empty for the hidden columns (ids, rates, flags).
+    QString headerLabel(const QString &column) const;
 };
 
 class DocumentTypes

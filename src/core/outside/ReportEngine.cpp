@@ -47,7 +47,8 @@ bool isOneOf(const QString &field, const QStringList &names)
 bool summable(const QString &field, const QString &title)
 {
     return !containsAny(title, {u"单价"_s, u"价格"_s, u"率"_s, u"序号"_s, u"行号"_s}) &&
-           !isOneOf(field, {u"jj"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"xh"_s, u"id"_s});
+           !isOneOf(field, {u"jj"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"xh"_s, u"id"_s,
+                            u"dno"_s, u"dnojs"_s});
 }
 
 // Printed width in units of a Latin letter: a Chinese character takes two.
@@ -170,6 +171,26 @@ ReportLayout ReportEngine::layoutFor(const QString &reportDir, const QString &co
     return stripPrices ? withoutPrices(layout) : layout;
 }
 
+namespace {
+
+// A column titled apart from its field name: the window that made the dataset shows it under that title.
+bool ownTitle(const QString &field, const QString &title)
+{
+    return !title.isEmpty() && title.compare(field, Qt::CaseInsensitive) != 0;
+}
+
+// A dataset that titles some of its columns and not others shows only the titled ones: the others
+// are what it carries for designed layouts (identities, rates, flags).
+bool hasOwnTitles(const QStringList &fields, const QStringList &titles)
+{
+    for (int c = 0; c < fields.size(); ++c)
+        if (ownTitle(fields.at(c), titles.value(c)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const QString &title,
                                            bool withPrices)
 {
@@ -182,8 +203,10 @@ ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const
         layout.tableDataset = table->name;
         const QStringList fields = table->fields();
         const QStringList titles = table->titles();
+        const bool titledOnly = hasOwnTitles(fields, titles);
         for (int c = 0; c < fields.size(); ++c)
-            layout.columns.append(columnFor(*table, c, fields.at(c), titles.at(c)));
+            if (!titledOnly || ownTitle(fields.at(c), titles.at(c)))
+                layout.columns.append(columnFor(*table, c, fields.at(c), titles.at(c)));
     }
 
     const ReportDataset *header = findDataset(datasets, kTop);
@@ -191,9 +214,11 @@ ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const
         layout.headerDataset = header->name;
         const QStringList fields = header->fields();
         const QStringList titles = header->titles();
+        const bool titledOnly = hasOwnTitles(fields, titles);
         for (int c = 0; c < fields.size(); ++c)
-            layout.headerFields.append(
-                {titles.at(c).isEmpty() ? fields.at(c) : titles.at(c), u'[' + fields.at(c) + u']'});
+            if (!titledOnly || ownTitle(fields.at(c), titles.at(c)))
+                layout.headerFields.append(
+                    {titles.at(c).isEmpty() ? fields.at(c) : titles.at(c), u'[' + fields.at(c) + u']'});
     } else if (table) {
         layout.headerDataset = table->name;
     }

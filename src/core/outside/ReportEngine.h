@@ -42,6 +42,7 @@ public:
     //    titled by the header text; numeric columns right-aligned with a sum (not for unit prices,
     //    rates and line numbers), dates as yyyy-MM-dd;
     //  - header fields: every column of "TOP" when the table is "Main";
+    //  - of a dataset that titles some columns apart from their field names, only those columns;
     //  - company line: the company name (field comp) of "OtherDanJuNameComp" or "公司信息";
     //  - landscape paper when the columns need it;
     //  - without price columns and header fields when withPrices is false (see withoutPrices()).

@@ -110,11 +110,15 @@ PromptIcon iconOf(const DocumentStore::Refusal &refusal)
                                                                      : PromptIcon::Warning;
 }
 
-std::unique_ptr<QStandardItemModel> tableOf(const QStringList &fields, const QList<QVariantList> &rows)
+// A printed dataset: each column's field name (what a designed layout names it by) and its title
+// (what the automatic layout shows; the field name where the window shows it under none).
+std::unique_ptr<QStandardItemModel> tableOf(const QStringList &fields, const QStringList &titles,
+                                            const QList<QVariantList> &rows)
 {
     auto model = std::make_unique<QStandardItemModel>(int(rows.size()), int(fields.size()));
     for (int c = 0; c < fields.size(); ++c) {
-        model->setHeaderData(c, Qt::Horizontal, fields.at(c), Qt::DisplayRole);
+        const QString title = titles.value(c);
+        model->setHeaderData(c, Qt::Horizontal, title.isEmpty() ? fields.at(c) : title, Qt::DisplayRole);
         model->setHeaderData(c, Qt::Horizontal, fields.at(c), Qt::UserRole);
     }
     for (int r = 0; r < rows.size(); ++r)
@@ -801,16 +805,31 @@ bool DocumentWindow::preparePrint()
         return false;
     // The header as the report reads it.
     const Row &header = m_document.header;
-    QStringList headerFields = header.columns();
+    // In the order of the header panel, then the columns it does not show.
+    QStringList headerFields{type().keyColumn, u"rq"_s, type().partyNameColumn};
+    for (const documents::HeaderField &f : type().headerFields)
+        headerFields << f.column;
+    headerFields << type().creatorColumn() << u"JianDanRQ"_s << u"bz"_s;
+    headerFields.removeIf([&](const QString &field) { return field.isEmpty() || !header.has(field); });
+    headerFields.removeDuplicates();
+    for (const QString &field : header.columns())
+        if (!headerFields.contains(field, Qt::CaseInsensitive))
+            headerFields << field;
     QVariantList headerValues;
-    for (const QString &field : headerFields)
+    QStringList headerTitles;
+    for (const QString &field : headerFields) {
         headerValues << header.value(field);
-    m_printHeader = tableOf(headerFields, {headerValues});
+        headerTitles << type().headerLabel(field);
+    }
+    m_printHeader = tableOf(headerFields, headerTitles, {headerValues});
 
     // The lines with the values the grid calculates.
     QStringList lineFields;
-    for (const documents::LineColumn &c : type().lineColumns)
+    QStringList lineTitles;
+    for (const documents::LineColumn &c : type().lineColumns) {
         lineFields << c.column;
+        lineTitles << c.title;
+    }
     for (const DocumentLine &line : m_document.lines)
         for (const QString &column : line.columns())
             if (!lineFields.contains(column, Qt::CaseInsensitive))
@@ -822,7 +841,7 @@ bool DocumentWindow::preparePrint()
             values << m_lines->cellValue(row, field);
         lineRows << values;
     }
-    m_printLines = tableOf(lineFields, lineRows);
+    m_printLines = tableOf(lineFields, lineTitles, lineRows);
 
     try {
         m_printParty = m_store.partyRecord(m_document);
