@@ -1,5 +1,6 @@
 #include "DocumentImport.h"
 
+#include "NameSources.h"
 #include "core/common/Clock.h"
 #include "core/common/DecimalInput.h"
 #include "core/common/LoginContext.h"
@@ -26,61 +27,6 @@ const QString linePrefix = u"line."_s;
 constexpr int codesPerStatement = 400;
 // The longest pause between two imported documents.
 constexpr qint64 maxPauseMs = 50;
-
-// Where the names of a picked code come from: the master table, its key, and which of its columns
-// fill which header columns.
-struct NameSource {
-    QString idColumn; // header column holding the code
-    QString table;
-    QString keyColumn;
-    bool integerKey = true;
-    QList<std::pair<QString, QString>> fills; // master column -> header column
-    QString label;                            // names the field in a refusal
-};
-
-QList<NameSource> nameSources(const DocumentType &type)
-{
-    QList<NameSource> sources{
-        {u"ckid"_s, u"wwl_ck"_s, u"ckid"_s, true, {{u"ck"_s, u"ck"_s}}, u"仓库名称"_s},
-        {u"ygid"_s, u"wwl_yuangong"_s, u"ygid"_s, true, {{u"name"_s, u"Jbr"_s}}, u"经办人"_s},
-    };
-    if (!type.rateColumn.isEmpty()) {
-        sources << NameSource{u"bbid"_s,
-                              u"wabibiehehuilv"_s,
-                              u"bbid"_s,
-                              true,
-                              {{u"bbcnname"_s, u"bbcnname"_s}, {type.rateColumn, type.rateColumn}},
-                              u"币别"_s}
-                << NameSource{u"sbid"_s,
-                              u"waShuiBie"_s,
-                              u"sbid"_s,
-                              true,
-                              {{u"sbmc"_s, u"sbmc"_s}, {u"sblv"_s, u"sblv"_s}},
-                              u"税别"_s}
-                << NameSource{u"fkid"_s, u"wahuokuanfk"_s,         u"fkid"_s,
-                              true,      {{u"fkbz"_s, u"fkbz"_s}}, u"付款方式"_s}
-                << NameSource{u"shid"_s, u"wasonghuo"_s,           u"shid"_s,
-                              true,      {{u"shbz"_s, u"shbz"_s}}, u"交货方式"_s};
-    }
-    switch (type.party) {
-    case PartyKind::Supplier:
-    case PartyKind::Customer:
-    case PartyKind::Processor:
-        sources << NameSource{
-            type.partyIdColumn, u"wwl_gys_main"_s, u"bm"_s, false, {{u"mc"_s, type.partyNameColumn}},
-            type.partyLabel};
-        break;
-    case PartyKind::Department:
-        sources << NameSource{
-            type.partyIdColumn, u"wwl_bm"_s, u"bmid"_s, true, {{u"bm"_s, type.partyNameColumn}},
-            type.partyLabel};
-        break;
-    case PartyKind::None:
-    case PartyKind::StocktakingSheet:
-        break;
-    }
-    return sources;
-}
 
 const db::ColumnDef *columnOf(const db::TableDef &table, const QString &name)
 {
@@ -119,18 +65,17 @@ QDate readDate(const QString &text)
     return y && m && d && parts[0].size() == 4 ? date : QDate();
 }
 
-// The label a header column is named by in a refusal.
+// The label a column is named by in a refusal: the field a picked id fills, the header panel's
+// label, the line grid's title.
 QString labelOf(const DocumentType &type, const QString &column)
 {
-    if (column.compare(u"rq"_s, Qt::CaseInsensitive) == 0 && !type.dateLabel.isEmpty())
-        return type.dateLabel;
-    if (column.compare(type.partyIdColumn, Qt::CaseInsensitive) == 0 ||
-        column.compare(type.partyNameColumn, Qt::CaseInsensitive) == 0)
+    if (column.compare(type.partyIdColumn, Qt::CaseInsensitive) == 0)
         return type.partyLabel;
     for (const HeaderField &f : type.headerFields)
-        if (f.column.compare(column, Qt::CaseInsensitive) == 0 ||
-            f.idColumn.compare(column, Qt::CaseInsensitive) == 0)
+        if (f.idColumn.compare(column, Qt::CaseInsensitive) == 0)
             return f.label;
+    if (const QString label = type.headerLabel(column); !label.isEmpty())
+        return label;
     for (const LineColumn &c : type.lineColumns)
         if (c.column.compare(column, Qt::CaseInsensitive) == 0)
             return c.title;

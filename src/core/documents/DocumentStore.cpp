@@ -1,6 +1,7 @@
 #include "DocumentStore.h"
 
 #include "DocumentEvents.h"
+#include "NameSources.h"
 #include "StockFormula.h"
 #include "StoredValue.h"
 #include "core/common/BatchInsert.h"
@@ -62,28 +63,6 @@ std::optional<qlonglong> idValue(const QString &id)
     return ok ? std::optional<qlonglong>(n) : std::nullopt;
 }
 
-// How a remembered id finds its names: the master table, its key, and which of its columns fill
-// which header columns.
-struct IdLookup {
-    QString idColumn;
-    QString table;
-    QList<std::pair<QString, QString>> fills; // master column -> header column
-};
-
-QList<IdLookup> idLookups(const DocumentType &type)
-{
-    QList<IdLookup> lookups{
-        {u"ygid"_s, u"Wwl_yuangong"_s, {{u"name"_s, u"Jbr"_s}}},
-        {u"ckid"_s, u"Wwl_ck"_s, {{u"ck"_s, u"ck"_s}}},
-        {u"sbid"_s, u"waShuiBie"_s, {{u"sbmc"_s, u"sbmc"_s}, {u"sblv"_s, u"sblv"_s}}},
-    };
-    if (!type.rateColumn.isEmpty())
-        lookups << IdLookup{u"bbid"_s,
-                            u"wabibiehehuilv"_s,
-                            {{u"bbcnname"_s, u"bbcnname"_s}, {type.rateColumn, type.rateColumn}}};
-    return lookups;
-}
-
 QString rowIdExpression(const db::Database &db)
 {
     return u"CAST("_s + db.dialect().rowIdentity() + u" AS TEXT)"_s;
@@ -95,10 +74,8 @@ QString captionOf(const DocumentType &type, const QString &column)
     for (const LineColumn &c : type.lineColumns)
         if (c.column.compare(column, Qt::CaseInsensitive) == 0)
             return c.title;
-    for (const HeaderField &f : type.headerFields)
-        if (f.column.compare(column, Qt::CaseInsensitive) == 0)
-            return f.label;
-    return column;
+    const QString label = type.headerLabel(column);
+    return label.isEmpty() ? column : label;
 }
 
 // The first value of a number column that does not read as a number.
@@ -675,12 +652,12 @@ void DocumentStore::applyRemembered(Document &document) const
         {r.applyComName2 ? r.comName2 : QString(), stored.comName2},
         {r.applyComName3 ? r.comName3 : QString(), stored.comName3},
     };
-    const QList<IdLookup> lookups = idLookups(m_type);
+    const QList<NameSource> lookups = nameSources(m_type);
     for (const auto &[column, id] : applied) {
         if (column.isEmpty() || id.isEmpty())
             continue;
         document.header.set(column, id);
-        for (const IdLookup &lookup : lookups) {
+        for (const NameSource &lookup : lookups) {
             if (lookup.idColumn != column)
                 continue;
             QStringList masterColumns;
@@ -691,7 +668,7 @@ void DocumentStore::applyRemembered(Document &document) const
                 if (const std::optional<qlonglong> key = idValue(id)) {
                     const QList<QVariantList> rows =
                         m_db.rows(u"SELECT "_s + masterColumns.join(u", "_s) + u" FROM "_s + lookup.table +
-                                      u" WHERE "_s + lookup.idColumn + u" = ?"_s,
+                                      u" WHERE "_s + lookup.keyColumn + u" = ?"_s,
                                   {*key});
                     if (!rows.isEmpty())
                         row = rows.first();
