@@ -30,6 +30,7 @@ ReportValues ReportDefinition::defaults(const QDate &today) const
     values.from = QDate(today.year(), today.month(), 1);
     values.to =
         period == PeriodDefault::WholeMonth ? QDate(today.year(), today.month(), today.daysInMonth()) : today;
+    values.cutOff = today;
     return values;
 }
 

@@ -58,13 +58,42 @@ struct ReportChoice {
     QHash<QString, QString> titles; // field -> title
 };
 
+// The goods boxes of the stock reports: the warehouse (filled from wwl_ck), its categories (wwl_leibie
+// of the chosen warehouse) and the item code with its picker. A window keeps their last values in
+// the report settings file under settingsSection ("ComName", "ComName2", "ComName3").
+struct ItemFilter {
+    bool shown = false;
+    bool codeBox = true;     // the item code box and its "..."
+    QString settingsSection; // "ConfigKuCunChaXun"
+};
+
+// A check box of a report that changes what a run selects ("计算上月结存"): the key the statement
+// reads it by and its caption.
+struct ReportOption {
+    QString key;
+    QString caption;
+};
+
+// The keys of the options several reports share.
+namespace options {
+inline constexpr auto carryForward = u"carryForward"; // the balance brought forward recomputed
+inline constexpr auto movedOnly = u"movedOnly";       // only items that moved in the period
+} // namespace options
+
 // The filter values one run is made with.
 struct ReportValues {
     QDate from, to;
+    QDate cutOff;            // "截止日期", for the reports that have one
     QString partyName;       // the visible name box
     QString partyCode;       // the hidden code the picker filled
+    QString warehouse;       // the item boxes, trimmed by whoever fills them
+    QString category;
+    QString itemCode;
     bool clearVoided = true; // "清除已作废数据"
     int choice = 0;          // index into ReportDefinition::choices
+    QStringList options;     // the keys of the ticked options
+
+    bool has(QStringView option) const { return options.contains(option); }
 };
 
 // What a run selects. Values are bound to the "?" in order; names come from the definition.
@@ -97,8 +126,11 @@ struct ReportDefinition {
     bool hasPeriod = true;
     PeriodDefault period = PeriodDefault::MonthStartToToday;
     PartyFilter party;
+    bool hasCutOff = false;      // one date, "截止日期", today at first
+    ItemFilter items;            // the stock reports' warehouse, category and item code
     bool voidToggle = true;      // the check box "清除已作废数据"
     QList<ReportChoice> choices; // exclusive check boxes, the first ticked at first
+    QList<ReportOption> options; // check boxes, unticked at first
 
     // Columns and footer.
     QList<ReportColumn> columns;
@@ -113,6 +145,8 @@ struct ReportDefinition {
     QString gridDataset = QStringLiteral("TOP");
     QString companyDataset = QStringLiteral("OtherDanJuNameComp");
     QString exportCaption = QStringLiteral("导出资料");
+    QString exportFile;             // the proposed export file name; empty: the caption
+    bool reportEnginePrint = true; // false: the print button prints the grid alone
 
     // The statement a run with these values selects.
     std::function<ReportStatement(const ReportValues &values, db::Engine engine)> statement;
@@ -120,7 +154,7 @@ struct ReportDefinition {
     // "进货单明细表(ID.7000)"
     QString windowTitle() const;
     // The proposed export file name.
-    QString exportName() const { return caption; }
+    QString exportName() const { return exportFile.isEmpty() ? caption : exportFile; }
     // The values a window opens with.
     ReportValues defaults(const QDate &today) const;
     // The columns with the titles the choice gives.

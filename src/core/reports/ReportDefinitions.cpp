@@ -1,4 +1,5 @@
 #include "ReportDefinitions.h"
+#include "ReportFamilies.h"
 
 #include "core/common/LookupNames.h"
 #include "core/documents/DocumentTypes.h"
@@ -437,6 +438,10 @@ const std::vector<ReportDefinition> &ReportDefinitions::all()
             reports.push_back(detail(member));
         reports.push_back(sheetDetail());
         reports.push_back(adjustmentDetail());
+        for (ReportDefinition &report : stockReports())
+            reports.push_back(std::move(report));
+        for (ReportDefinition &report : summaryReports())
+            reports.push_back(std::move(report));
         return reports;
     }();
     return list;

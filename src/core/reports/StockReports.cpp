@@ -1,0 +1,10 @@
+#include "ReportFamilies.h"
+
+namespace zivo::reports {
+
+std::vector<ReportDefinition> stockReports()
+{
+    return {};
+}
+
+} // namespace zivo::reports
