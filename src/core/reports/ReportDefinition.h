@@ -34,7 +34,9 @@ struct ReportColumn {
 // Who the rows may be limited to: a customer or supplier (S, picked by "GetGYSName", its code in
 // gy_bh) or a department (D, picked by "GetBuMen", its identity in bm_bh).
 struct PartyFilter {
-    enum class Kind { None, Partner, Department };
+    // DepartmentName: a department name typed by hand (no picker), compared with the header's
+    // bm_name as it stands; an empty box filters nothing.
+    enum class Kind { None, Partner, Department, DepartmentName };
     Kind kind = Kind::None;
     QString label;   // the label before the name box: "厂商名称", "客户名称", "部门名称"
     QString pickKey; // the named look-up of the "..." button
