@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libgl-dev
-  libxlsxwriter-dev libzip-dev libsodium-dev libsqlite3-dev fonts-noto-cjk
+  libxlsxwriter-dev libzip-dev libsodium-dev libsqlite3-dev fonts-noto-cjk fonts-wqy-microhei
+  poppler-utils
   postgresql
 )
 missing=()

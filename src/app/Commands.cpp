@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "ReportCommand.h"
 #include "core/app/DatabaseCheck.h"
 #include "core/app/DemoData.h"
 #include "core/app/LoginService.h"
@@ -196,6 +197,8 @@ int runCommand(const CommandLine &cl, const Home &home)
         return demo(home, cl.args);
     if (cl.command == u"import"_s)
         return importDocuments(home, cl.args);
+    if (cl.command == u"report"_s)
+        return reportCommand(home, cl.args);
     err(u"未知命令：%1\n"_s.arg(cl.command) + CommandLine::usage());
     return 2;
 }

@@ -106,4 +106,38 @@ inline void fill(db::Database &db, const QString &typeKey, const QString &prefix
     t.commit();
 }
 
+// Every type's six documents over one catalogue (numbered by the type's key in capitals, then the
+// letter), goods with a warehouse, category, opening quantity, price and stock limits, two
+// warehouses, the two partners and the two departments by name: a database on which every report
+// shows something.
+inline void fillAll(db::Database &db)
+{
+    db::Transaction t(db);
+    addGoods(db);
+    db.exec(u"UPDATE wwl_main SET ck = ?, leibie = ?, startnu = ?, price = ?, depotup = ?, depotdown = ? "
+            u"WHERE bm = ?"_s,
+            {u"主仓"_s, u"五金"_s, 10, 1.5, 20, 5, u"HP001"_s});
+    db.exec(u"UPDATE wwl_main SET ck = ?, leibie = ?, startnu = ?, price = ?, depotup = ?, depotdown = ? "
+            u"WHERE bm = ?"_s,
+            {u"原料'仓"_s, u"塑胶"_s, QVariant(), 2, 0, 3, u"HP002"_s});
+    db.exec(u"INSERT INTO wwl_ck (ckid, ck) VALUES (?, ?), (?, ?)"_s, {901, u"主仓"_s, 902, u"原料'仓"_s});
+    db.exec(u"INSERT INTO wwl_leibie (leibid, leibie, ck) VALUES (?, ?, ?), (?, ?, ?)"_s,
+            {901, u"五金"_s, u"主仓"_s, 902, u"塑胶"_s, u"原料'仓"_s});
+    db.exec(u"INSERT INTO wwl_gys_main (bm, mc) VALUES (?, ?), (?, ?)"_s,
+            {partnerCode1, partnerName1, partnerCode2, u"其他"_s});
+    db.exec(u"INSERT INTO wwl_bm (bmid, bm) VALUES (?, ?), (?, ?)"_s,
+            {department1, departmentName1, department2, u"仓务部"_s});
+    for (const documents::DocumentType &type : documents::DocumentTypes::all()) {
+        const QString prefix = type.key.toUpper();
+        addDocument(db, type.key, prefix + u"A"_s, {2024, 5, 10}, u"N"_s, 1,
+                    {{u"HP001"_s, 2, 3}, {u"HPGONE"_s}});
+        addDocument(db, type.key, prefix + u"B"_s, {2024, 5, 12}, u"Y"_s, 1, {{u"HP002"_s}});
+        addDocument(db, type.key, prefix + u"C"_s, {2024, 5, 15}, QVariant(), 1, {{u"HP001"_s}});
+        addDocument(db, type.key, prefix + u"D"_s, periodTo, u"N"_s, 2, {{u"HP002"_s, 4, 2.5}});
+        addDocument(db, type.key, prefix + u"E"_s, {2024, 6, 1}, u"N"_s, 1, {{u"HP001"_s}});
+        addDocument(db, type.key, prefix + u"F"_s, {2024, 4, 30}, u"N"_s, 1, {{u"HP001"_s, 3, 4}});
+    }
+    t.commit();
+}
+
 } // namespace zivo::test::reports

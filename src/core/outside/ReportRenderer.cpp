@@ -447,8 +447,12 @@ QString ReportRenderer::fontFamily()
 {
     static const QString family = [] {
         const QStringList installed = QFontDatabase::families();
-        for (const QString &name : {u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s, u"Noto Sans SC"_s,
-                                    u"WenQuanYi Micro Hei"_s, u"Microsoft YaHei"_s, u"SimSun"_s}) {
+        // Fonts whose ordinary characters come before the radicals that share their glyphs, so a
+        // PDF's text copies and searches as written (示, not ⽰); the Noto and Source Han fonts map
+        // such a glyph back to the radical.
+        for (const QString &name : {u"WenQuanYi Micro Hei"_s, u"WenQuanYi Zen Hei"_s,
+                                    u"Droid Sans Fallback"_s, u"Microsoft YaHei"_s, u"SimSun"_s,
+                                    u"Noto Sans CJK SC"_s, u"Source Han Sans SC"_s, u"Noto Sans SC"_s}) {
             if (installed.contains(name, Qt::CaseInsensitive))
                 return name;
         }

@@ -1,7 +1,5 @@
 #include "ReportDefinition.h"
 
-#include "core/gridtools/GridExport.h"
-#include "core/gridtools/SqlTableSource.h"
 #include "core/masterdata/GoodsColumns.h"
 #include "database/Database.h"
 #include "database/DbError.h"
@@ -113,30 +111,6 @@ QList<QVariantList> ReportRun::rows(db::Database &db, const ReportDefinition &re
     const QString sql = u"SELECT "_s + fields.join(u", "_s) + u" FROM ("_s + statement.select + u") r"_s +
                         (statement.orderBy.isEmpty() ? QString() : u" ORDER BY "_s + statement.orderBy);
     return db.rows(sql, statement.values);
-}
-
-bool ReportRun::writeCsv(db::Database &db, const ReportDefinition &report, const ReportValues &values,
-                         const QString &path, QString *error)
-{
-    try {
-        const ReportStatement statement = report.statement(values, db.engine());
-        gridtools::SqlTableSource source(db, report.gridQuery(statement, values.choice, {}));
-        if (!source.errorString().isEmpty()) {
-            if (error)
-                *error = source.errorString();
-            return false;
-        }
-        QList<gridtools::GridExport::Column> columns;
-        const QList<ReportColumn> shown = report.columnsFor(values.choice);
-        for (int i = 0; i < shown.size(); ++i)
-            columns << gridtools::GridExport::Column{i, shown.at(i).field};
-        return gridtools::GridExport::write(path, gridtools::ExportFormat::Csv, source, columns, {},
-                                            report.caption, error);
-    } catch (const db::DbError &e) {
-        if (error)
-            *error = e.message();
-        return false;
-    }
 }
 
 } // namespace zivo::reports

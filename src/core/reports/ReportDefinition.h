@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <functional>
+#include <optional>
 
 namespace zivo::db {
 class Database;
@@ -85,10 +86,10 @@ inline constexpr auto movedOnly = u"movedOnly";       // only items that moved i
 // The filter values one run is made with.
 struct ReportValues {
     QDate from, to;
-    QDate cutOff;            // "截止日期", for the reports that have one
-    QString partyName;       // the visible name box
-    QString partyCode;       // the hidden code the picker filled
-    QString warehouse;       // the item boxes, trimmed by whoever fills them
+    QDate cutOff;      // "截止日期", for the reports that have one
+    QString partyName; // the visible name box
+    QString partyCode; // the hidden code the picker filled
+    QString warehouse; // the item boxes, trimmed by whoever fills them
     QString category;
     QString itemCode;
     bool clearVoided = true; // "清除已作废数据"
@@ -147,7 +148,7 @@ struct ReportDefinition {
     QString gridDataset = QStringLiteral("TOP");
     QString companyDataset = QStringLiteral("OtherDanJuNameComp");
     QString exportCaption = QStringLiteral("导出资料");
-    QString exportFile;             // the proposed export file name; empty: the caption
+    QString exportFile;            // the proposed export file name; empty: the caption
     bool reportEnginePrint = true; // false: the print button prints the grid alone
 
     // The statement a run with these values selects.
@@ -168,11 +169,38 @@ struct ReportDefinition {
                                    const NumberFormats &formats) const;
 };
 
-// The reports run without a window: the rows of a run, or the run written to a CSV file whose
-// header names the fields.
+// The file formats a report is written in without a window.
+enum class ReportFormat { Csv, Xlsx, Html, Pdf };
+
+// Where and how a run is written: the columns a user without the see-price or see-amount right
+// does not see are left out, as the window hides them.
+struct ReportOutput {
+    ReportFormat format = ReportFormat::Csv;
+    QString path;
+    bool seesPrices = true;
+    bool seesAmounts = true;
+    QString reportDir; // print layouts (<code>.rls) for PDF; none there: the automatic layout
+};
+
+// The reports run without a window: the rows of a run, or the run written to a file.
 class ReportRun
 {
 public:
+    // Fills the party of values from a code, as the report's picker would: a customer's or
+    // supplier's code (its name beside it), a department's name or number, a typed department
+    // name as it stands. False with *error when the report has no party or the code names none.
+    static bool pickParty(db::Database &db, const ReportDefinition &report, const QString &code,
+                          ReportValues &values, QString *error);
+    // The format a name such as "csv" or "pdf" stands for.
+    static std::optional<ReportFormat> formatOfName(const QString &name);
+    // Writes the whole run. CSV names the columns by their fields and writes numbers with a point
+    // and no grouping, dates as yyyy-MM-dd, no footer; the workbook and the web page title them as
+    // the grid does; the PDF prints the report's layout (or the automatic one) with the company
+    // record. A statement that does not run writes the columns alone. False with *error when the
+    // file cannot be written or the statement fails; the file that was there then stays.
+    static bool write(db::Database &db, const ReportDefinition &report, const ReportValues &values,
+                      const ReportOutput &output, QString *error = nullptr);
+
     // Every row, each in the order of columnsFor(values.choice); empty when the statement does not
     // run. Throws db::DbError.
     static QList<QVariantList> rows(db::Database &db, const ReportDefinition &report,

@@ -1,6 +1,6 @@
 #include "ReportDefinitions.h"
-#include "ReportFamilies.h"
 
+#include "ReportFamilies.h"
 #include "core/common/LookupNames.h"
 #include "core/documents/DocumentTypes.h"
 #include "database/Dialect.h"
