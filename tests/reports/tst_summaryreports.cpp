@@ -310,58 +310,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("member");
-        QTest::addColumn<int>("pick");
         for (const QString &e : test::testEngines())
-            for (int i = 0; i < locals().size(); ++i) {
-                const QByteArray code = locals().at(i).code;
-                QTest::newRow(rowName(e, QByteArray(code + " all").constData()))
-                    << e << i << int(Pick::Nobody);
-                QTest::newRow(rowName(e, QByteArray(code + " first").constData()))
-                    << e << i << int(Pick::First);
-                QTest::newRow(rowName(e, QByteArray(code + " second").constData()))
-                    << e << i << int(Pick::Second);
-                QTest::newRow(rowName(e, QByteArray(code + " typed").constData()))
-                    << e << i << int(Pick::TypedOnly);
-            }
+            for (int i = 0; i < locals().size(); ++i)
+                QTest::newRow(rowName(e, locals().at(i).code)) << e << i;
     }
     void totalsTheIssuesAndReturns()
     {
         QFETCH(QString, engine);
         QFETCH(int, member);
-        QFETCH(int, pick);
         const Local &m = locals().at(member);
         test::TestHome home(engine);
         db::Database &db = home.db();
         fillLocal(db, QString::fromLatin1(m.issues), QString::fromLatin1(m.returns));
         const ReportDefinition &report = reportOf(QString::fromLatin1(m.code));
-
-        ReportValues values = inMay(report);
         const bool department = isDepartment(QString::fromLatin1(m.issues));
         QCOMPARE(report.party.kind,
                  department ? reports::PartyFilter::Kind::Department : reports::PartyFilter::Kind::Partner);
-        switch (Pick(pick)) {
-        case Pick::Nobody:
-            break;
-        case Pick::First:
-            values.partyName = department ? fixture::departmentName1 : fixture::partnerName1;
-            values.partyCode = department ? QString::number(fixture::department1) : fixture::partnerCode1;
-            break;
-        case Pick::Second:
-            values.partyName = u"其他"_s;
-            values.partyCode = department ? QString::number(fixture::department2) : fixture::partnerCode2;
-            break;
-        case Pick::TypedOnly:
-            values.partyName = department ? fixture::departmentName1 : fixture::partnerName1;
-            break;
-        }
-        QCOMPARE(render(report, ReportRun::rows(db, report, values), figureFields),
-                 expectedLocal(m, Pick(pick)));
+
+        // Each pick's rows, named after the pick, so a difference shows which run gave it.
+        QStringList got, expected;
+        const auto add = [&](const QString &name, const ReportValues &values, Pick pick) {
+            got << name + u": "_s +
+                       render(report, ReportRun::rows(db, report, values), figureFields).join(u"; "_s);
+            expected << name + u": "_s + expectedLocal(m, pick).join(u"; "_s);
+        };
+        ReportValues values = inMay(report);
+        add(u"nobody"_s, values, Pick::Nobody);
         // The box "清除已作废数据" is not there: a run made as if it were unticked counts the same.
-        if (Pick(pick) == Pick::Nobody) {
-            values.clearVoided = false;
-            QCOMPARE(render(report, ReportRun::rows(db, report, values), figureFields),
-                     expectedLocal(m, Pick::Nobody));
-        }
+        values.clearVoided = false;
+        add(u"nobody, voided wanted"_s, values, Pick::Nobody);
+
+        values = inMay(report);
+        values.partyName = department ? fixture::departmentName1 : fixture::partnerName1;
+        values.partyCode = department ? QString::number(fixture::department1) : fixture::partnerCode1;
+        add(u"first"_s, values, Pick::First);
+        values.partyName = u"其他"_s;
+        values.partyCode = department ? QString::number(fixture::department2) : fixture::partnerCode2;
+        add(u"second"_s, values, Pick::Second);
+        values.partyName = department ? fixture::departmentName1 : fixture::partnerName1;
+        values.partyCode.clear();
+        add(u"typed"_s, values, Pick::TypedOnly);
+        QCOMPARE(got, expected);
     }
 
     // The item columns come from the catalogue, beside the figures of the item summaries.
