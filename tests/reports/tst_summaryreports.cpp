@@ -4,6 +4,8 @@
 #include "support/TestSession.h"
 #include "ui/app/MainMenu.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 
@@ -445,7 +447,7 @@ private Q_SLOTS:
     }
 
     // The grid pages by each statistic's key: no two rows share one, also where one item went to
-    // two parties.
+    // two parties, and a run written out through the grid's source holds every row.
     void keysAreUnique_data() { test::addEngineRows(); }
     void keysAreUnique()
     {
@@ -456,6 +458,7 @@ private Q_SLOTS:
         fillProducts(db, false);
         for (const QString &type : {u"lld"_s, u"jhd"_s, u"jcd"_s})
             fixture::addDocument(db, type, u"K2"_s, {2024, 5, 21}, u"N"_s, 2, {{u"HP001"_s, 1, 1}});
+        QTemporaryDir dir;
         for (const ReportDefinition &report : ReportDefinitions::all()) {
             if (report.gridDataset != u"明细表信息"_s)
                 continue;
@@ -466,6 +469,15 @@ private Q_SLOTS:
                                 statement.select + u") r GROUP BY "_s + statement.key +
                                 u" HAVING COUNT(*) > 1) d"_s;
             QVERIFY2(db.rows(sql, statement.values).value(0).value(0).toInt() == 0, qPrintable(report.code));
+
+            // The grid's way through the result, by its keys, gives every row once.
+            const QString path = dir.filePath(report.windowClass + u".csv"_s);
+            QString error;
+            QVERIFY2(ReportRun::writeCsv(db, report, values, path, &error), qPrintable(error));
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const qsizetype lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts).size();
+            QCOMPARE(lines, 1 + ReportRun::rows(db, report, values).size());
         }
     }
 };
