@@ -4,6 +4,7 @@
 #include "support/TestSession.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
@@ -76,7 +77,14 @@ class tst_ReportDefinitions : public QObject
 private Q_SLOTS:
     void everyReportIsDefinedOnce()
     {
-        QCOMPARE(qsizetype(ReportDefinitions::all().size()), members().size());
+        // The other families follow the details: no code and no window class twice among them all.
+        QSet<QString> codes, classes;
+        for (const ReportDefinition &report : ReportDefinitions::all()) {
+            QVERIFY2(!codes.contains(report.code), qPrintable(report.code));
+            QVERIFY2(!classes.contains(report.windowClass), qPrintable(report.windowClass));
+            codes.insert(report.code);
+            classes.insert(report.windowClass);
+        }
         for (const auto &[code, type, field] : members()) {
             const ReportDefinition &report = reportOf(QString::fromLatin1(code));
             QCOMPARE(ReportDefinitions::findByClass(report.windowClass), &report);
