@@ -442,6 +442,12 @@ private Q_SLOTS:
         QVERIFY(window->showData());
         QVERIFY(moved->isChecked());
         QCOMPARE(shownCodes(*window), QStringList({u"HP001"_s}));
+
+        // Opened again: the last run, its option ticked.
+        window.reset();
+        auto again = setup.open(report);
+        QVERIFY(again->findChild<QCheckBox *>(u"option_movedOnly"_s)->isChecked());
+        QCOMPARE(shownCodes(*again), QStringList({u"HP001"_s}));
     }
 
     // A window opened again in the run: the last result with output, without output, or nothing.
