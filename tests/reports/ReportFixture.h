@@ -117,6 +117,7 @@ inline void fillAll(db::Database &db)
     db.exec(u"UPDATE wwl_main SET ck = ?, leibie = ?, startnu = ?, price = ?, depotup = ?, depotdown = ? "
             u"WHERE bm = ?"_s,
             {u"主仓"_s, u"五金"_s, 10, 1.5, 20, 5, u"HP001"_s});
+    db.exec(u"UPDATE wwl_main SET hpsx = ?, dw = ? WHERE bm = ?"_s, {u"制成品"_s, u"个"_s, u"HP001"_s});
     db.exec(u"UPDATE wwl_main SET ck = ?, leibie = ?, startnu = ?, price = ?, depotup = ?, depotdown = ? "
             u"WHERE bm = ?"_s,
             {u"原料'仓"_s, u"塑胶"_s, QVariant(), 2, 0, 3, u"HP002"_s});

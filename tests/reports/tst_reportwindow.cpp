@@ -83,7 +83,7 @@ private Q_SLOTS:
             const std::unique_ptr<QWidget> window(factory(context.context, nullptr));
             QVERIFY(qobject_cast<ui::ReportWindow *>(window.get()));
             QCOMPARE(window->objectName(), report.windowClass);
-            QCOMPARE(window->windowTitle(), report.caption + u"(ID."_s + report.code + u")"_s);
+            QCOMPARE(window->windowTitle(), report.heading() + u"(ID."_s + report.code + u")"_s);
         }
     }
 

@@ -19,7 +19,7 @@ QString ReportStatement::sql() const
 
 QString ReportDefinition::windowTitle() const
 {
-    return caption + u"(ID."_s + code + u")"_s;
+    return heading() + u"(ID."_s + code + u")"_s;
 }
 
 ReportValues ReportDefinition::defaults(const QDate &today) const

@@ -71,10 +71,13 @@ struct ItemFilter {
 };
 
 // A check box of a report that changes what a run selects ("计算上月结存"): the key the statement
-// reads it by and its caption.
+// reads it by and its caption. Most take effect at the next run; one with a wait text works on the
+// result shown: it waits for a first run, and each tick runs that result again at once with the text
+// in the wait popup ("正在统计数据，请等候...").
 struct ReportOption {
     QString key;
     QString caption;
+    QString waitText; // empty: taken by the next run
 };
 
 // The keys of the options several reports share.
@@ -124,6 +127,8 @@ struct ReportDefinition {
     QString code;        // function code: rights, print layouts, the window caption's "(ID." + code + ")"
     QString caption;     // "进货单明细表"
     QString windowClass; // "Twms_jhd1": the window's objectName and registry key
+    // The window's own title where it differs from the menu's caption; empty: the caption.
+    QString title;
 
     // Filters.
     bool hasPeriod = true;
@@ -148,16 +153,26 @@ struct ReportDefinition {
     QString gridDataset = QStringLiteral("TOP");
     QString companyDataset = QStringLiteral("OtherDanJuNameComp");
     QString exportCaption = QStringLiteral("导出资料");
-    QString exportFile;            // the proposed export file name; empty: the caption
+    QString exportFile;            // the proposed export file name; empty: the title
     bool reportEnginePrint = true; // false: the print button prints the grid alone
+
+    // What a window opened again in the program's run shows of the result shown last.
+    enum class Reopened {
+        Shown,         // that result, print and export enabled
+        ShownNoOutput, // that result, print and export disabled until the next run
+        Empty,         // nothing: the result belonged to the closed window
+    };
+    Reopened reopened = Reopened::Shown;
 
     // The statement a run with these values selects.
     std::function<ReportStatement(const ReportValues &values, db::Engine engine)> statement;
 
+    // The title, or the caption: "库存月结报表" for the menu's "月结报表".
+    QString heading() const { return title.isEmpty() ? caption : title; }
     // "进货单明细表(ID.7000)"
     QString windowTitle() const;
     // The proposed export file name.
-    QString exportName() const { return exportFile.isEmpty() ? caption : exportFile; }
+    QString exportName() const { return exportFile.isEmpty() ? heading() : exportFile; }
     // The values a window opens with.
     ReportValues defaults(const QDate &today) const;
     // The columns with the titles the choice gives.

@@ -42,7 +42,7 @@ bool writePdf(db::Database &db, const ReportDefinition &report, gridtools::SqlTa
     const bool withPrices = output.seesPrices && output.seesAmounts;
     QString layoutError;
     const outside::ReportLayout layout = outside::ReportEngine::layoutFor(
-        output.reportDir, report.code, datasets, {report.caption, withPrices}, &layoutError);
+        output.reportDir, report.code, datasets, {report.heading(), withPrices}, &layoutError);
     return outside::ReportEngine::renderToPdf(layout, datasets, output.path, error);
 }
 
@@ -124,7 +124,8 @@ bool ReportRun::write(db::Database &db, const ReportDefinition &report, const Re
         const ExportFormat format = output.format == ReportFormat::Csv    ? ExportFormat::Csv
                                     : output.format == ReportFormat::Xlsx ? ExportFormat::Xlsx
                                                                           : ExportFormat::Html;
-        return gridtools::GridExport::write(output.path, format, source, columns, {}, report.caption, error);
+        return gridtools::GridExport::write(output.path, format, source, columns, {}, report.heading(),
+                                            error);
     } catch (const db::DbError &e) {
         if (error)
             *error = e.message();
@@ -135,7 +136,9 @@ bool ReportRun::write(db::Database &db, const ReportDefinition &report, const Re
 bool ReportRun::writeCsv(db::Database &db, const ReportDefinition &report, const ReportValues &values,
                          const QString &path, QString *error)
 {
-    return write(db, report, values, {ReportFormat::Csv, path}, error);
+    ReportOutput output;
+    output.path = path;
+    return write(db, report, values, output, error);
 }
 
 } // namespace zivo::reports

@@ -3,18 +3,25 @@
 #include "core/common/Clock.h"
 #include "core/common/LoginContext.h"
 #include "core/common/Prompter.h"
+#include "core/common/RememberedValues.h"
+#include "core/common/Wait.h"
 #include "core/gridtools/GridSource.h"
 #include "core/gridtools/SqlTableSource.h"
+#include "core/masterdata/CategoryStore.h"
+#include "core/masterdata/GoodsPick.h"
 #include "core/reports/ReportDefinitions.h"
 #include "database/Database.h"
+#include "database/DbError.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/common/NamedLookup.h"
 #include "ui/gridtools/DataGrid.h"
+#include "ui/masterdata/GoodsPicker.h"
 #include "ui/outside/PrintMenu.h"
 
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -23,6 +30,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -53,6 +61,29 @@ QHash<QString, RunState> &runStates()
     return states;
 }
 
+// Takes the first goods item the picker hands over into the item code box and closes the picker.
+class ItemCodeSink : public masterdata::GoodsLineSink
+{
+public:
+    QDialog *picker = nullptr;
+    QString code;
+    bool addGoodsLine(const masterdata::GoodsPick &goods) override
+    {
+        if (!code.isEmpty())
+            return false;
+        code = goods.bm;
+        if (picker)
+            QTimer::singleShot(0, picker, &QDialog::accept);
+        return true;
+    }
+};
+
+// The settings file's section of a report's goods boxes.
+QString itemsSection(const ReportDefinition &report)
+{
+    return report.items.settingsSection.isEmpty() ? report.code : report.items.settingsSection;
+}
+
 } // namespace
 
 ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &context, QWidget *parent)
@@ -60,6 +91,8 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
 {
     setObjectName(m_report.windowClass);
     setWindowTitle(m_report.windowTitle());
+    // The stock windows are older than the detail reports: no status bar, no filter row.
+    m_stockWindow = m_report.items.shown;
     const RunState &state = runStates()[m_report.code];
     const ReportValues defaults = m_report.defaults(Clock::today());
 
@@ -78,7 +111,20 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
         filters->addWidget(new QLabel(u"至"_s, this));
         filters->addWidget(m_to);
     }
-    if (m_report.party.kind != reports::PartyFilter::Kind::None) {
+    if (m_report.hasCutOff) {
+        m_cutOff = new QDateEdit(defaults.cutOff, this);
+        m_cutOff->setObjectName(u"cutOffDate"_s);
+        m_cutOff->setCalendarPopup(true);
+        m_cutOff->setDisplayFormat(kDateFormat);
+        filters->addWidget(new QLabel(u"截止日期"_s, this));
+        filters->addWidget(m_cutOff);
+    }
+    if (m_report.party.kind == reports::PartyFilter::Kind::DepartmentName) {
+        m_partyName = new QLineEdit(this);
+        m_partyName->setObjectName(u"partyName"_s);
+        filters->addWidget(new QLabel(m_report.party.label, this));
+        filters->addWidget(m_partyName);
+    } else if (m_report.party.kind != reports::PartyFilter::Kind::None) {
         m_partyName = new QLineEdit(this);
         m_partyName->setObjectName(u"partyName"_s);
         m_partyName->installEventFilter(this);
@@ -109,6 +155,22 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
             filters->addWidget(box);
         }
     }
+    for (int i = 0; i < m_report.options.size(); ++i) {
+        const reports::ReportOption &option = m_report.options.at(i);
+        auto *box = new QCheckBox(option.caption, this);
+        box->setObjectName(u"option_"_s + option.key);
+        m_options << box;
+        filters->addWidget(box);
+        if (option.waitText.isEmpty())
+            continue;
+        // It works on the result shown, so there must be one.
+        box->setEnabled(false);
+        connect(box, &QCheckBox::toggled, this, [this, i] { rerunWithOptions(m_report.options.at(i)); });
+        // The balance brought forward is counted up to the day before the period: the cut-off
+        // follows the period, it is not typed.
+        if (m_cutOff && option.key == QStringView(reports::options::carryForward))
+            m_cutOff->setReadOnly(true);
+    }
     if (m_report.voidToggle) {
         m_clearVoided = new QCheckBox(u"清除已作废数据"_s, this);
         m_clearVoided->setObjectName(u"clearVoided"_s);
@@ -119,6 +181,56 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
                 [this](bool checked) { runStates()[m_report.code].voidedWanted = !checked; });
     }
     filters->addStretch(1);
+
+    QHBoxLayout *items = nullptr;
+    if (m_report.items.shown) {
+        items = new QHBoxLayout;
+        m_warehouse = new QComboBox(this);
+        m_warehouse->setObjectName(u"warehouseBox"_s);
+        m_category = new QComboBox(this);
+        m_category->setObjectName(u"categoryBox"_s);
+        for (QComboBox *box : {m_warehouse, m_category}) {
+            // Editable: an emptied box filters nothing.
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->setMinimumContentsLength(12);
+        }
+        items->addWidget(new QLabel(u"选择仓库"_s, this));
+        items->addWidget(m_warehouse);
+        items->addWidget(new QLabel(u"中分类"_s, this));
+        items->addWidget(m_category);
+        if (m_report.items.codeBox) {
+            m_itemCode = new QLineEdit(this);
+            m_itemCode->setObjectName(u"itemCode"_s);
+            m_itemCode->installEventFilter(this);
+            m_itemPick = new QToolButton(this);
+            m_itemPick->setObjectName(u"itemPick"_s);
+            m_itemPick->setText(u"..."_s);
+            items->addWidget(new QLabel(u"货品编码"_s, this));
+            items->addWidget(m_itemCode);
+            items->addWidget(m_itemPick);
+            connect(m_itemPick, &QToolButton::clicked, this, &ReportWindow::pickItem);
+        }
+        items->addStretch(1);
+
+        // The last warehouse and category (not the item code); the first warehouse where none was
+        // kept.
+        QStringList warehouses;
+        try {
+            warehouses = masterdata::CategoryStore(m_context.database).warehouses();
+        } catch (const db::DbError &e) {
+            Prompter::instance().message(u"系统提示"_s, e.message(), PromptIcon::Error);
+        }
+        m_warehouse->addItems(warehouses);
+        const RememberedValues kept = RememberedValues::read(itemsSection(m_report));
+        QString warehouse = kept.comName;
+        if (warehouse.isEmpty() && !warehouses.isEmpty())
+            warehouse = warehouses.first();
+        m_warehouse->setCurrentText(warehouse);
+        fillCategories(warehouse);
+        m_category->setCurrentText(kept.comName2);
+        connect(m_warehouse, &QComboBox::currentTextChanged, this, &ReportWindow::fillCategories);
+    }
 
     m_show = new QPushButton(u"显示数据"_s, this);
     m_show->setObjectName(u"showButton"_s);
@@ -150,7 +262,7 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
     m_grid->setObjectName(u"DBGridEh1"_s);
     m_grid->setTitle(m_report.exportName());
     m_grid->setDatasetName(u"QView"_s + m_report.code);
-    m_grid->setFilterRowOffered(true);
+    m_grid->setFilterRowOffered(!m_stockWindow);
     if (!m_report.countTextField.isEmpty())
         m_grid->setFooter(m_report.countTextField, gridtools::FooterType::Text, u"记录数:"_s);
     if (!m_report.rowCountField.isEmpty())
@@ -171,26 +283,32 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
         });
     }
 
-    auto *statusBar = new QStatusBar(this);
-    statusBar->setObjectName(u"statusBar"_s);
-    statusBar->setSizeGripEnabled(false);
-    m_hintPanel = new QLabel(QString::fromUtf16(voidHint), this);
-    m_hintPanel->setObjectName(u"hintPanel"_s);
+    m_statusBar = new QStatusBar(this);
+    m_statusBar->setObjectName(u"statusBar"_s);
+    m_statusBar->setSizeGripEnabled(false);
+    // Only rows that can be voided are ever red.
+    if (!m_report.voidField.isEmpty()) {
+        m_hintPanel = new QLabel(QString::fromUtf16(voidHint), this);
+        m_hintPanel->setObjectName(u"hintPanel"_s);
+        m_statusBar->addWidget(m_hintPanel);
+    }
     m_countPanel = new QLabel(this);
     m_countPanel->setObjectName(u"countPanel"_s);
-    statusBar->addWidget(m_hintPanel);
-    statusBar->addWidget(m_countPanel, 1);
+    m_statusBar->addWidget(m_countPanel, 1);
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(filters);
+    if (items)
+        box->addLayout(items);
     box->addLayout(buttons);
     box->addLayout(filterLine);
     box->addWidget(m_grid, 1);
-    box->addWidget(statusBar);
+    box->addWidget(m_statusBar);
+    m_statusBar->setVisible(!m_stockWindow);
 
     PrintMenu::Setup printing;
     printing.code = m_report.code;
-    printing.caption = m_report.caption;
+    printing.caption = m_report.heading();
     printing.gridDataset = m_report.gridDataset;
     printing.companyDataset = m_report.companyDataset;
     printing.previewNeedsPriceRights = m_report.previewNeedsPriceRights;
@@ -199,7 +317,12 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
         preview->setText(m_report.previewCaption);
 
     connect(m_show, &QPushButton::clicked, this, &ReportWindow::showData);
-    connect(m_print, &QPushButton::clicked, this, [this] { m_printer->popup(m_print); });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        if (m_report.reportEnginePrint)
+            m_printer->popup(m_print);
+        else
+            m_printer->gridPrint();
+    });
     connect(m_export, &QPushButton::clicked, m_grid, &DataGrid::exportGrid);
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     connect(m_filterRow, &QCheckBox::toggled, this, &ReportWindow::setFilterRowWanted);
@@ -220,11 +343,20 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
     m_clearFilters->setVisible(false);
     enableOutput(false);
 
-    // Shown earlier in this run: the same report again, with the values of that run.
-    if (state.dataShown) {
+    // Shown earlier in this run: the same report again, with the values of that run, unless the
+    // result went with the window that showed it.
+    if (state.dataShown && m_report.reopened != ReportDefinition::Reopened::Empty) {
         const RunState kept = state;
-        if (run(kept.lastValues) && kept.filterRowWanted)
-            m_filterRow->setChecked(true);
+        if (run(kept.lastValues)) {
+            for (int i = 0; i < m_options.size(); ++i) {
+                const QSignalBlocker quiet(m_options.at(i));
+                m_options.at(i)->setChecked(kept.lastValues.has(m_report.options.at(i).key));
+            }
+            if (kept.filterRowWanted && !m_stockWindow)
+                m_filterRow->setChecked(true);
+            if (m_report.reopened == ReportDefinition::Reopened::ShownNoOutput)
+                enableOutput(false);
+        }
     }
 }
 
@@ -242,10 +374,21 @@ ReportValues ReportWindow::values() const
         v.from = m_from->date();
         v.to = m_to->date();
     }
-    if (m_partyName) {
+    if (m_cutOff)
+        v.cutOff = m_cutOff->date();
+    if (m_partyName)
         v.partyName = m_partyName->text();
+    if (m_partyCode)
         v.partyCode = m_partyCode->text();
+    if (m_warehouse) {
+        v.warehouse = m_warehouse->currentText().trimmed();
+        v.category = m_category->currentText().trimmed();
     }
+    if (m_itemCode)
+        v.itemCode = m_itemCode->text().trimmed();
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options.at(i)->isChecked())
+            v.options << m_report.options.at(i).key;
     v.clearVoided = m_clearVoided ? m_clearVoided->isChecked() : false;
     v.choice = m_choices ? std::max(0, m_choices->checkedId()) : 0;
     return v;
@@ -253,7 +396,33 @@ ReportValues ReportWindow::values() const
 
 bool ReportWindow::showData()
 {
+    // A new run starts from the tables again: what the options computed on the last result is gone.
+    for (int i = 0; i < m_options.size(); ++i) {
+        if (m_report.options.at(i).waitText.isEmpty())
+            continue;
+        const QSignalBlocker quiet(m_options.at(i));
+        m_options.at(i)->setChecked(false);
+    }
     return run(values());
+}
+
+void ReportWindow::rerunWithOptions(const reports::ReportOption &option)
+{
+    if (!m_hasShown)
+        return;
+    ReportValues v = m_shown;
+    v.options.clear();
+    for (int i = 0; i < m_options.size(); ++i)
+        if (m_options.at(i)->isChecked())
+            v.options << m_report.options.at(i).key;
+    // The balance brought forward is the stock of the day before the period.
+    if (v.has(reports::options::carryForward)) {
+        v.cutOff = v.from.addDays(-1);
+        if (m_cutOff)
+            m_cutOff->setDate(v.cutOff);
+    }
+    const WaitScope wait(option.waitText);
+    run(v);
 }
 
 bool ReportWindow::run(const ReportValues &values)
@@ -270,12 +439,38 @@ bool ReportWindow::run(const ReportValues &values)
         return false;
     }
     m_countPanel->setText(countText(values, source->totalRows()));
+    m_shown = values;
+    m_hasShown = true;
     RunState &state = runStates()[m_report.code];
     state.dataShown = true;
     state.lastValues = values;
     enableOutput(true);
-    m_filterRow->setVisible(true);
+    m_filterRow->setVisible(!m_stockWindow);
+    for (int i = 0; i < m_options.size(); ++i)
+        m_options.at(i)->setEnabled(true);
+    rememberItems(values);
     return true;
+}
+
+void ReportWindow::rememberItems(const ReportValues &values) const
+{
+    if (!m_report.items.shown)
+        return;
+    RememberedValues::write(values.warehouse, values.category, values.itemCode, itemsSection(m_report));
+}
+
+void ReportWindow::fillCategories(const QString &warehouse)
+{
+    const QSignalBlocker quiet(m_category);
+    m_category->clear();
+    try {
+        m_category->addItems(masterdata::CategoryStore(m_context.database).categoriesOf(warehouse.trimmed()));
+    } catch (const db::DbError &e) {
+        Prompter::instance().message(u"系统提示"_s, e.message(), PromptIcon::Error);
+    }
+    // Refilled, not chosen: the category stays empty until the user picks one.
+    m_category->setCurrentIndex(-1);
+    m_category->setEditText(QString());
 }
 
 QString ReportWindow::countText() const
@@ -296,6 +491,16 @@ void ReportWindow::pickParty()
         return;
     m_partyName->setText(choice.first);
     m_partyCode->setText(choice.second);
+}
+
+void ReportWindow::pickItem()
+{
+    ItemCodeSink sink;
+    GoodsPicker picker(m_context, &sink, this);
+    sink.picker = &picker;
+    picker.exec();
+    if (!sink.code.isEmpty())
+        m_itemCode->setText(sink.code);
 }
 
 void ReportWindow::setFilterRowWanted(bool wanted)
@@ -328,9 +533,15 @@ void ReportWindow::showEvent(QShowEvent *event)
 
 bool ReportWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_partyName && event->type() == QEvent::MouseButtonDblClick) {
-        pickParty();
-        return true;
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        if (watched == m_partyName && m_partyPick) {
+            pickParty();
+            return true;
+        }
+        if (m_itemCode && watched == m_itemCode) {
+            pickItem();
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

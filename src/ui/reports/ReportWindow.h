@@ -8,10 +8,12 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace zivo::ui {
@@ -19,14 +21,19 @@ namespace zivo::ui {
 class DataGrid;
 class PrintMenu;
 
-// The window of every report of the detail family, made from the report's definition: the period,
-// the party box with its picker, "清除已作废数据" and the report's own check boxes; "显示数据",
-// which pages the report's rows into the grid (counting them on a worker's connection while the
-// wait popup shows); voided rows in red; the filter row; print and export named after the caption.
-// Its objectName is the report's window class, its caption ends with "(ID." + code + ")".
+// The window of every report definition, made from it: the period or the cut-off date, the party
+// box with its picker (or a name typed by hand), the stock reports' warehouse, category and item
+// code, "清除已作废数据", the report's exclusive choices and its options; "显示数据", which pages
+// the report's rows into the grid (counting them on a worker's connection while the wait popup
+// shows); voided rows in red; the filter row; print and export named after the title. Its
+// objectName is the report's window class, its caption ends with "(ID." + code + ")".
+//
+// The stock reports (those with the goods boxes) keep the last warehouse, category and item code
+// in the report settings file under the report's section, and read warehouse and category back
+// when they open. They have no status bar and no filter row.
 //
 // What the user chose and whether data was shown last for the program's run: a reopened window
-// shows its report again with the values of its last run, print and export enabled.
+// shows its report again with the values of its last run, as the definition's `reopened` says.
 class ReportWindow : public QWidget
 {
     Q_OBJECT
@@ -60,7 +67,13 @@ protected:
 
 private:
     bool run(const reports::ReportValues &values);
+    // An option that works on the result shown was ticked or unticked: that result again with the
+    // options ticked now.
+    void rerunWithOptions(const reports::ReportOption &option);
+    void fillCategories(const QString &warehouse);
+    void rememberItems(const reports::ReportValues &values) const;
     void pickParty();
+    void pickItem();
     void setFilterRowWanted(bool wanted);
     void clearFilters();
     void enableOutput(bool enabled);
@@ -68,10 +81,20 @@ private:
     reports::ReportDefinition m_report;
     WindowContext m_context;
 
+    bool m_stockWindow = false;
+    reports::ReportValues m_shown; // the values of the result shown
+    bool m_hasShown = false;
+
     QDateEdit *m_from = nullptr;
     QDateEdit *m_to = nullptr;
+    QDateEdit *m_cutOff = nullptr;
+    QComboBox *m_warehouse = nullptr;
+    QComboBox *m_category = nullptr;
+    QLineEdit *m_itemCode = nullptr;
+    QToolButton *m_itemPick = nullptr;
+    QList<QCheckBox *> m_options; // in the order of the definition's options
     QLineEdit *m_partyName = nullptr;
-    QLineEdit *m_partyCode = nullptr; // hidden: the code the picker handed over
+    QLineEdit *m_partyCode = nullptr; // hidden: the code the picker handed over; none without a picker
     QToolButton *m_partyPick = nullptr;
     QCheckBox *m_clearVoided = nullptr;
     QButtonGroup *m_choices = nullptr;
@@ -83,7 +106,8 @@ private:
     QCheckBox *m_clearFilters = nullptr;
     DataGrid *m_grid = nullptr;
     PrintMenu *m_printer = nullptr;
-    QLabel *m_hintPanel = nullptr;
+    QStatusBar *m_statusBar = nullptr;
+    QLabel *m_hintPanel = nullptr; // only where rows can be voided
     QLabel *m_countPanel = nullptr;
 };
 
