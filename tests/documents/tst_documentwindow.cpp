@@ -217,7 +217,8 @@ private Q_SLOTS:
         TestContext program(home.db());
         auto window = test::openWindow(program, u"jhd"_s);
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         click(window.get(), u"addButton"_s);
         window->addGoodsLine(test::goods(u"A1"_s));
         window->addGoodsLine(test::goods(u"A2"_s));
@@ -241,10 +242,14 @@ private Q_SLOTS:
         QWidget *editor =
             view->indexWidget(quantity) ? view->indexWidget(quantity) : QApplication::focusWidget();
         QVERIFY(editor && editor != view);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(editor, u"4"_s);
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(current(), u"0 单价"_s);
+        // The editor closes after the key; one cell on, not two.
+        QTest::qWait(50);
+        QCOMPARE(current(), u"0 单价"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
         QCOMPARE(window->linesModel()->cellValue(0, u"shl"_s).toDouble(), 4.0);
 
         QTest::keyClick(view, Qt::Key_Return);

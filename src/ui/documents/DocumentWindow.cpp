@@ -1097,8 +1097,10 @@ void DocumentWindow::moveToNextCell()
 
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The view has the key only when no editor has it: an editor's Enter closes it (above).
-    if (m_grid && watched == m_grid->view() && event->type() == QEvent::KeyPress) {
+    // An editor's Enter closes it (above) and then comes on to the view, which takes it only when
+    // it is the view's own.
+    if (m_grid && watched == m_grid->view() && event->type() == QEvent::KeyPress &&
+        !m_grid->view()->viewport()->isAncestorOf(QApplication::focusWidget())) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             moveToNextCell();
