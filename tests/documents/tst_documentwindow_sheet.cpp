@@ -1,6 +1,7 @@
 #include "DocumentWindowDriver.h"
 #include "core/common/Clock.h"
 #include "core/common/Wait.h"
+#include "core/outside/ReportEngine.h"
 #include "support/ModalWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
@@ -377,6 +378,14 @@ private Q_SLOTS:
         for (const outside::ReportDataset &set : window->printDatasets())
             names << set.name;
         QCOMPARE(names, (QStringList{u"TOP"_s, u"Main"_s, u"OtherDanJuNameComp"_s}));
+        // The book quantities are those of the cut-off date, which prints beside the sheet's date.
+        const outside::ReportLayout layout =
+            outside::ReportEngine::automaticLayout(window->printDatasets(), window->type().caption);
+        QStringList labels;
+        for (const outside::ReportHeaderField &f : layout.headerFields)
+            labels << f.label;
+        QVERIFY2(labels.contains(u"截止日期"_s), qPrintable(labels.join(u", "_s)));
+        QCOMPARE(labels.indexOf(u"截止日期"_s), labels.indexOf(u"盘点日期"_s) + 1);
     }
 
     // "批量导入货品" opens the goods selection with the sheet's loans choice; what it lists comes

@@ -817,7 +817,7 @@ bool DocumentWindow::preparePrint()
     // The header as the report reads it.
     const Row &header = m_document.header;
     // In the order of the header panel, then the columns it does not show.
-    QStringList headerFields{type().keyColumn, u"rq"_s, type().partyNameColumn};
+    QStringList headerFields{type().keyColumn, u"rq"_s, u"JSDate"_s, type().partyNameColumn};
     for (const documents::HeaderField &f : type().headerFields)
         headerFields << f.column;
     headerFields << type().creatorColumn() << u"JianDanRQ"_s << u"bz"_s;
