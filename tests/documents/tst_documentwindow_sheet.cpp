@@ -390,6 +390,29 @@ private Q_SLOTS:
 
     // "批量导入货品" opens the goods selection with the sheet's loans choice; what it lists comes
     // over as lines of the sheet shown.
+    // On a new installation the administrator fills a sheet from the goods selection: its
+    // function is one the installation grants rights for, like every other.
+    void administratorOpensSelection_data() { test::addEngineRows(); }
+    void administratorOpensSelection()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        test::logInAs(u"QZ508"_s, u"sysop"_s);
+        TestContext program(home.db());
+        auto window = test::openWindow(program, u"pdzy"_s);
+        click(window.get(), u"addButton"_s);
+        QVERIFY(window->isEditing());
+        bool opened = false;
+        test::onNextModal([&](QWidget *modal) {
+            opened = qobject_cast<ui::StocktakingSelectionWindow *>(modal) != nullptr;
+            if (modal)
+                modal->close();
+        });
+        click(window.get(), u"importButton"_s);
+        QCOMPARE(m_prompter->texts(), QStringList());
+        QVERIFY(opened);
+    }
+
     void importSelection_data()
     {
         QTest::addColumn<QString>("engine");
