@@ -69,6 +69,9 @@ const std::vector<FunctionEntry> &functionEntries()
         documentFunction("cfd"),
         {u"300601"_s, u"盘点卡打印"_s, 3, false},
         documentFunction("pdzy"),
+        // No menu entry opens it: the sheet's "批量导入货品" checks its view right before it opens the
+        // goods selection, so the installation must hold rights rows for it.
+        {u"2008"_s, u"货品资料盘点筛选"_s, 3, false},
         {u"300602"_s, u"盘点单明细表"_s, 3, false},
         documentFunction("dzd"),
         documentFunction("djd"),

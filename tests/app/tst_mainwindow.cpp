@@ -235,9 +235,12 @@ private Q_SLOTS:
         }
         // Every function of the installation has its entry, and every entry's code is a function
         // (so that rights rows exist for it).
+        // The one function without an entry is the goods selection, whose view right the
+        // stocktaking sheet checks.
         QSet<int> functions;
         for (const db::FunctionEntry &function : db::functionEntries())
             functions.insert(function.code.toInt());
+        QVERIFY(functions.remove(2008));
         QCOMPARE(codes, functions);
     }
 

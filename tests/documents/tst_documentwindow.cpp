@@ -2,6 +2,7 @@
 #include "core/common/Clock.h"
 #include "core/common/LoginContext.h"
 #include "core/documents/DocumentStore.h"
+#include "core/outside/ReportEngine.h"
 #include "support/ModalWindows.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/documents/DocumentFindDialog.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -202,6 +204,62 @@ private Q_SLOTS:
         QCOMPARE(shown(u"jj"_s), u"2.50"_s);
         QCOMPARE(shown(u"jejs"_s), u"7.5"_s);
         QCOMPARE(shown(u"Jshljs"_s), u"36"_s);
+    }
+
+    // Enter moves on to the next cell, whether it closes an editor or not; after a line's last
+    // column it goes to the next line's first, and the last cell of the last line stays.
+    void enterMovesOn_data() { test::addEngineRows(); }
+    void enterMovesOn()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        test::grantAll(home.db(), kCreator, u"4003"_s);
+        TestContext program(home.db());
+        auto window = test::openWindow(program, u"jhd"_s);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        click(window.get(), u"addButton"_s);
+        window->addGoodsLine(test::goods(u"A1"_s));
+        window->addGoodsLine(test::goods(u"A2"_s));
+        QTableView *view = window->grid()->view();
+        QAbstractItemModel *model = view->model();
+        const auto columnTitled = [model](const QString &title) {
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->headerData(c, Qt::Horizontal).toString() == title)
+                    return c;
+            return -1;
+        };
+        const auto current = [view, model] {
+            const QModelIndex at = view->currentIndex();
+            return u"%1 %2"_s.arg(at.row()).arg(model->headerData(at.column(), Qt::Horizontal).toString());
+        };
+
+        const QModelIndex quantity = model->index(0, columnTitled(u"数量"_s));
+        view->setFocus();
+        view->setCurrentIndex(quantity);
+        view->edit(quantity);
+        QWidget *editor =
+            view->indexWidget(quantity) ? view->indexWidget(quantity) : QApplication::focusWidget();
+        QVERIFY(editor && editor != view);
+        QTRY_COMPARE(QApplication::focusWidget(), editor);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, u"4"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor closes after the key; one cell on, not two.
+        QTest::qWait(50);
+        QCOMPARE(current(), u"0 单价"_s);
+        QTRY_COMPARE(QApplication::focusWidget(), view);
+        QCOMPARE(window->linesModel()->cellValue(0, u"shl"_s).toDouble(), 4.0);
+
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(current(), u"0 合计金额"_s);
+        view->setCurrentIndex(model->index(0, columnTitled(u"备注(Main)"_s)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(current(), u"1 No."_s);
+        view->setCurrentIndex(model->index(1, columnTitled(u"备注(Main)"_s)));
+        QTest::keyClick(view, Qt::Key_Return);
+        QCOMPARE(current(), u"1 备注(Main)"_s);
     }
 
     // The goods picker's line contract: consumables only on loans out and back.
@@ -628,6 +686,42 @@ private Q_SLOTS:
         m_prompter->clear();
         trigger(window.get(), u"designAction"_s);
         QCOMPARE(m_prompter->texts(), QStringList{u"对不起！您没有这个权限,请联系管理员。"_s});
+    }
+
+    // The printed header carries the labels the window shows: a purchase return keeps its deposit
+    // column but shows no deposit field, so its print shows none either.
+    void printedDeposit_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("shown");
+        for (const QString &e : test::testEngines()) {
+            QTest::addRow("%s receipt", qPrintable(e)) << e << u"jhd"_s << true;
+            QTest::addRow("%s return", qPrintable(e)) << e << u"thd"_s << false;
+            QTest::addRow("%s sales return", qPrintable(e)) << e << u"xsthd"_s << true;
+        }
+    }
+    void printedDeposit()
+    {
+        QFETCH(QString, engine);
+        QFETCH(QString, key);
+        QFETCH(bool, shown);
+        TestHome home(engine);
+        db::Database &db = home.db();
+        const documents::DocumentType &type = docType(key);
+        test::grantAll(db, kCreator, type.functionCode);
+        TestContext program(db);
+        auto window = test::openWindow(program, key);
+        saveReceipt(window.get(), *m_prompter);
+        trigger(window.get(), u"previewNoPricesAction"_s);
+        qDeleteAll(window->findChildren<ui::ReportPreviewWindow *>());
+        const outside::ReportLayout layout =
+            outside::ReportEngine::automaticLayout(window->printDatasets(), type.caption, false);
+        QStringList labels;
+        for (const outside::ReportHeaderField &f : layout.headerFields)
+            labels << f.label;
+        QVERIFY2(labels.contains(type.partyLabel), qPrintable(labels.join(u", "_s)));
+        QCOMPARE(labels.contains(u"预交订金"_s), shown);
     }
 
     // Without the print right the print menu is refused.

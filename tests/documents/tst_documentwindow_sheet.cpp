@@ -1,6 +1,7 @@
 #include "DocumentWindowDriver.h"
 #include "core/common/Clock.h"
 #include "core/common/Wait.h"
+#include "core/outside/ReportEngine.h"
 #include "support/ModalWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/gridtools/DataGrid.h"
@@ -377,10 +378,41 @@ private Q_SLOTS:
         for (const outside::ReportDataset &set : window->printDatasets())
             names << set.name;
         QCOMPARE(names, (QStringList{u"TOP"_s, u"Main"_s, u"OtherDanJuNameComp"_s}));
+        // The book quantities are those of the cut-off date, which prints beside the sheet's date.
+        const outside::ReportLayout layout =
+            outside::ReportEngine::automaticLayout(window->printDatasets(), window->type().caption);
+        QStringList labels;
+        for (const outside::ReportHeaderField &f : layout.headerFields)
+            labels << f.label;
+        QVERIFY2(labels.contains(u"截止日期"_s), qPrintable(labels.join(u", "_s)));
+        QCOMPARE(labels.indexOf(u"截止日期"_s), labels.indexOf(u"盘点日期"_s) + 1);
     }
 
     // "批量导入货品" opens the goods selection with the sheet's loans choice; what it lists comes
     // over as lines of the sheet shown.
+    // On a new installation the administrator fills a sheet from the goods selection: its
+    // function is one the installation grants rights for, like every other.
+    void administratorOpensSelection_data() { test::addEngineRows(); }
+    void administratorOpensSelection()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        test::logInAs(u"QZ508"_s, u"sysop"_s);
+        TestContext program(home.db());
+        auto window = test::openWindow(program, u"pdzy"_s);
+        click(window.get(), u"addButton"_s);
+        QVERIFY(window->isEditing());
+        bool opened = false;
+        test::onNextModal([&](QWidget *modal) {
+            opened = qobject_cast<ui::StocktakingSelectionWindow *>(modal) != nullptr;
+            if (modal)
+                modal->close();
+        });
+        click(window.get(), u"importButton"_s);
+        QCOMPARE(m_prompter->texts(), QStringList());
+        QVERIFY(opened);
+    }
+
     void importSelection_data()
     {
         QTest::addColumn<QString>("engine");

@@ -360,6 +360,8 @@ QString DocumentType::headerLabel(const QString &column) const
         return isSheet() ? u"盘点单号"_s : adjustmentLines ? u"调整单号"_s : u"单据编号"_s;
     if (is(u"rq"_s))
         return dateLabel;
+    if (isSheet() && is(u"JSDate"_s))
+        return u"截止日期"_s;
     if (is(partyNameColumn))
         return partyLabel;
     for (const HeaderField &f : headerFields)

@@ -22,6 +22,7 @@
 #include "ui/masterdata/GoodsPicker.h"
 #include "ui/outside/ReportActions.h"
 
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,8 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -372,6 +375,14 @@ void DocumentWindow::buildGrid()
     m_lines = new DocumentLinesModel(t, this);
     m_lines->setDocument(&m_document);
     m_grid->showModel(m_lines, m_lines->gridColumns());
+    // Enter moves on to the next cell, so that a line is typed through without the mouse: after an
+    // edit (the delegate closes its editor asking to submit) and on a cell that is not being edited.
+    m_grid->view()->installEventFilter(this);
+    connect(m_grid->view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget *, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint == QAbstractItemDelegate::SubmitModelCache)
+                    moveToNextCell();
+            });
     const QString countText = t.isSheet() ? u"记录数:"_s : u"记录数："_s;
     if (t.isSheet()) {
         m_grid->setFooter(u"bm"_s, gridtools::FooterType::Text, countText);
@@ -806,7 +817,7 @@ bool DocumentWindow::preparePrint()
     // The header as the report reads it.
     const Row &header = m_document.header;
     // In the order of the header panel, then the columns it does not show.
-    QStringList headerFields{type().keyColumn, u"rq"_s, type().partyNameColumn};
+    QStringList headerFields{type().keyColumn, u"rq"_s, u"JSDate"_s, type().partyNameColumn};
     for (const documents::HeaderField &f : type().headerFields)
         headerFields << f.column;
     headerFields << type().creatorColumn() << u"JianDanRQ"_s << u"bz"_s;
@@ -817,9 +828,13 @@ bool DocumentWindow::preparePrint()
             headerFields << field;
     QVariantList headerValues;
     QStringList headerTitles;
+    // The deposit of a type whose window does not show it is kept, but prints untitled as well.
+    const bool depositShown = type().deposit == documents::DepositField::DigitsOnly ||
+                              type().deposit == documents::DepositField::AnyText;
     for (const QString &field : headerFields) {
         headerValues << header.value(field);
-        headerTitles << type().headerLabel(field);
+        const bool hidden = !depositShown && field.compare(u"DinJin"_s, Qt::CaseInsensitive) == 0;
+        headerTitles << (hidden ? QString() : type().headerLabel(field));
     }
     m_printHeader = tableOf(headerFields, headerTitles, {headerValues});
 
@@ -1053,8 +1068,45 @@ void DocumentWindow::openAdjustment(bool up)
     m_context.openWindow(up ? u"Twdj_dzd"_s : u"Twdj_djd"_s);
 }
 
+void DocumentWindow::moveToNextCell()
+{
+    QTableView *view = m_grid->view();
+    QAbstractItemModel *model = view->model();
+    const QModelIndex at = view->currentIndex();
+    if (!model || !at.isValid())
+        return;
+    // The next shown column in the order the user sees; after the last, the first of the next line.
+    // The last cell of the last line stays.
+    const QHeaderView *header = view->horizontalHeader();
+    int row = at.row();
+    int visual = header->visualIndex(at.column());
+    while (true) {
+        if (++visual >= header->count()) {
+            if (row + 1 >= model->rowCount())
+                return;
+            ++row;
+            visual = 0;
+        }
+        const int column = header->logicalIndex(visual);
+        if (column >= 0 && !view->isColumnHidden(column)) {
+            view->setCurrentIndex(model->index(row, column));
+            return;
+        }
+    }
+}
+
 bool DocumentWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // An editor's Enter closes it (above) and then comes on to the view, which takes it only when
+    // it is the view's own.
+    if (m_grid && watched == m_grid->view() && event->type() == QEvent::KeyPress &&
+        !m_grid->view()->viewport()->isAncestorOf(QApplication::focusWidget())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            moveToNextCell();
+            return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonDblClick && m_picks.contains(watched)) {
         const HeaderField field = m_picks.value(watched);
         // The payment, delivery and sheet fields pick through their buttons only.

@@ -128,6 +128,7 @@ private:
     documents::DocumentStore::LogEntry logEntry(Mode mode) const;
     bool preparePrint();
     void commitGridEdit();
+    void moveToNextCell();
 
     WindowContext m_context;
     documents::DocumentStore m_store;
