@@ -538,8 +538,9 @@ void TestReportEngine::wideReportPrintsInColumnBands_data()
 }
 
 // A report too wide for the page at the smallest font prints in column bands: all pages of the
-// first band, then those of the next, each repeating the document number (and a void flag before
-// it); page numbers run over all of them and each band's sums close its own last page.
+// first band, then those of the next, broken at the same rows, each repeating the document number
+// (and a void flag before it); page numbers run over all of them and each band's sums close its own
+// last page.
 void TestReportEngine::wideReportPrintsInColumnBands()
 {
     QFETCH(bool, voidFlag);
@@ -582,6 +583,15 @@ void TestReportEngine::wideReportPrintsInColumnBands()
             QCOMPARE(texts.at(page).count(key(r)), 1);
         }
     }
+
+    // The bands break their pages at the same rows, so that they can be laid side by side.
+    const int perBand = bandStarts.at(1);
+    QCOMPARE(pages, perBand * int(bandStarts.size()));
+    for (int band = 1; band < bandStarts.size(); ++band)
+        for (int page = 0; page < perBand; ++page)
+            for (int r = 0; r < rows; ++r)
+                QCOMPARE(texts.at(bandStarts.at(band) + page).contains(key(r)),
+                         texts.at(page).contains(key(r)));
 
     // The other columns print in one band each: the dates in the first, the purposes in a later one.
     const auto bandsWith = [&](const QString &text) {

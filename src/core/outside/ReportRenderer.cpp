@@ -8,6 +8,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -79,27 +80,45 @@ public:
         measureBlocks();
         measureRows();
 
+        // Every band breaks its pages at the same rows, so that the pages of one band can be laid
+        // beside those of the next: each row is as high as in its highest band.
+        double top = 0;
+        double trailer = 0;
+        QList<double> heights(m_rowCount, 0.0);
+        for (const Band &band : std::as_const(m_bands)) {
+            top = std::max(top, band.pageTop);
+            trailer = std::max(trailer, band.trailerHeight);
+            for (int row = 0; row < m_rowCount; ++row)
+                heights[row] = std::max(heights.at(row), band.rowHeights.at(row));
+        }
+        for (Band &band : m_bands)
+            band.rowHeights = heights;
+
         const double bottom = m_height - m_footerHeight;
+        QList<std::pair<int, int>> chunks;
+        double y = top;
+        int first = 0;
+        for (int row = 0; row < m_rowCount; ++row) {
+            const double h = heights.at(row);
+            if (y + h > bottom && row > first) {
+                chunks.append({first, row});
+                first = row;
+                y = top;
+            }
+            y += h;
+        }
+        if (y + trailer > bottom && first < m_rowCount) {
+            chunks.append({first, m_rowCount});
+            first = m_rowCount;
+        }
+        chunks.append({first, m_rowCount});
+
         for (int b = 0; b < m_bands.size(); ++b) {
-            const Band &band = m_bands.at(b);
-            const bool lastBand = b + 1 == m_bands.size();
-            const double top = band.pageTop;
-            double y = top;
-            int first = 0;
-            for (int row = 0; row < m_rowCount; ++row) {
-                const double h = band.rowHeights.at(row);
-                if (y + h > bottom && row > first) {
-                    m_pages.append({b, first, row, false, false});
-                    first = row;
-                    y = top;
-                }
-                y += h;
+            for (qsizetype i = 0; i < chunks.size(); ++i) {
+                const bool bandEnd = i + 1 == chunks.size();
+                m_pages.append({b, chunks.at(i).first, chunks.at(i).second, bandEnd,
+                                bandEnd && b + 1 == m_bands.size()});
             }
-            if (y + band.trailerHeight > bottom && first < m_rowCount) {
-                m_pages.append({b, first, m_rowCount, false, false});
-                first = m_rowCount;
-            }
-            m_pages.append({b, first, m_rowCount, true, lastBand});
         }
         return int(m_pages.size());
     }
