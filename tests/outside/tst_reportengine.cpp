@@ -549,6 +549,8 @@ void TestReportEngine::wideReportPrintsInColumnBands()
     auto comp = company();
     const PrintedReport printed = printAutomatic(main.get(), comp.get(), m_dir->filePath(u"bands.pdf"_s));
     QVERIFY2(!printed.pages.isEmpty(), "the report prints and pdftotext (poppler-utils) reads it");
+    // The font shrinks no further than 7 points: what still does not fit goes to a further band.
+    QCOMPARE(printed.layout.fontSize, 7.0);
     const QStringList &texts = printed.pages;
     const int pages = int(texts.size());
 
