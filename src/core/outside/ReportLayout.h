@@ -31,6 +31,7 @@
 //       "bandKeys": 0,                       n > 0: columns wider than the page print in bands of
 //                                            columns that fit it, each repeating the first n
 //                                            columns, the rows band after band; 0 shrinks them
+//                                            to the page
 //       "columns": [{
 //         "field": "shl",                    the dataset's field name (see ReportDataset)
 //         "title": "数量",                   a "|" in a title starts a second line
