@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -86,6 +87,23 @@ public:
             }
         }
         return chars;
+    }
+
+    // The text of each page as pdftotext (poppler-utils) reads it, laid out as printed: a value
+    // broken over two lines of its cell does not come out whole. Empty when pdftotext fails.
+    static QStringList pageTexts(const QString &path)
+    {
+        using namespace Qt::StringLiterals;
+        QProcess extract;
+        extract.start(u"pdftotext"_s, {u"-layout"_s, u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
+        if (!extract.waitForFinished(60000) || extract.exitStatus() != QProcess::NormalExit ||
+            extract.exitCode() != 0)
+            return {};
+        QStringList pages = QString::fromUtf8(extract.readAllStandardOutput()).split(u'\f');
+        // A form feed ends every page, the last one too.
+        if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+            pages.removeLast();
+        return pages;
     }
 
 private:

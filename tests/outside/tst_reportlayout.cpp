@@ -95,6 +95,9 @@ void TestReportLayout::roundTrip_data()
     noTable.headerFields.clear();
     noTable.footer.clear();
     QTest::newRow("no table, no footer") << noTable;
+    ReportLayout bands = fullLayout();
+    bands.bandKeyColumns = 2;
+    QTest::newRow("column bands") << bands;
 }
 
 void TestReportLayout::roundTrip()
@@ -146,6 +149,8 @@ void TestReportLayout::damagedFile_data()
                                << u"table.columns[0].align"_s;
     QTest::newRow("decimals fraction")
         << layoutWith(u"table.columns.0.decimals"_s, 1.5) << u"table.columns[0].decimals"_s;
+    QTest::newRow("band keys text") << layoutWith(u"table.bandKeys"_s, u"two"_s) << u"table.bandKeys"_s;
+    QTest::newRow("band keys negative") << layoutWith(u"table.bandKeys"_s, -1) << u"table.bandKeys"_s;
     QTest::newRow("sum text") << layoutWith(u"table.columns.0.sum"_s, u"yes"_s) << u"table.columns[0].sum"_s;
     QTest::newRow("no field") << layoutWith(u"table.columns.0.field"_s, QJsonValue::Undefined)
                               << u"table.columns[0].field"_s;

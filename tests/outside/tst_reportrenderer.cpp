@@ -65,6 +65,8 @@ private Q_SLOTS:
     void rowsFlowAcrossPages();
     void longTextWrapsInsideItsRow();
     void missingDatasetsPrintEmpty();
+    void tableWiderThanPage_data();
+    void tableWiderThanPage();
 
 private:
     Printed print(const ReportLayout &layout, QStandardItemModel *main);
@@ -198,6 +200,63 @@ void TestReportRenderer::missingDatasetsPrintEmpty()
     QCOMPARE(noTable.device->pageCount(), 1);
     QVERIFY(noTable.device->text(0).contains(u"货品编码"_s));
     QVERIFY(!noTable.device->text(0).contains(code(0)));
+}
+
+void TestReportRenderer::tableWiderThanPage_data()
+{
+    QTest::addColumn<bool>("bands");
+    QTest::newRow("designed: shrunk to the page") << false;
+    QTest::newRow("column bands") << true;
+}
+
+// Columns 220 mm wide on a 180 mm page: a designed layout shrinks them to fit; one that asks for
+// bands prints code, name and quantity first, then code and amount, each band with its own sums.
+void TestReportRenderer::tableWiderThanPage()
+{
+    QFETCH(bool, bands);
+    ReportLayout layout = documentLayout();
+    const QList<double> widths = {60, 60, 50, 50};
+    for (int c = 0; c < widths.size(); ++c)
+        layout.columns[c].width = widths.at(c);
+    layout.bandKeyColumns = bands ? 1 : 0;
+    constexpr int rows = 5;
+    auto main = lines(rows);
+    const Printed printed = print(layout, main.get());
+    QVERIFY(printed.device);
+    const int pages = bands ? 2 : 1;
+    QCOMPARE(printed.device->pageCount(), pages);
+    QCOMPARE(printed.rendererPages, pages);
+
+    double quantity = 0;
+    double amount = 0;
+    for (int r = 0; r < rows; ++r) {
+        quantity += main->index(r, 2).data().toDouble();
+        amount += main->index(r, 3).data().toDouble();
+    }
+    const QString quantitySum = QString::number(quantity, 'f', 2);
+    const QString amountSum = QString::number(amount, 'f', 2);
+    for (int p = 0; p < pages; ++p) {
+        const QString text = printed.device->text(p);
+        QVERIFY(text.contains(u"第 %1 页 共 %2 页"_s.arg(p + 1).arg(pages)));
+        QVERIFY(text.contains(u"货品编码"_s));
+        for (int r = 0; r < rows; ++r)
+            QCOMPARE(text.count(code(r)), 1);
+        QVERIFY(printed.device->items(p).contains(u"合计"_s));
+    }
+    const QStringList first = printed.device->items(0);
+    const QStringList last = printed.device->items(pages - 1);
+    QVERIFY(first.contains(u"数量"_s));
+    QVERIFY(first.contains(quantitySum));
+    QVERIFY(last.contains(u"金额"_s));
+    QVERIFY(last.contains(amountSum));
+    QVERIFY(printed.device->text(pages - 1).contains(u"制单：张三"_s));
+    if (bands) {
+        QVERIFY(!first.contains(u"金额"_s));
+        QVERIFY(!first.contains(amountSum));
+        QVERIFY(!printed.device->text(0).contains(u"制单："_s));
+        QVERIFY(!last.contains(u"数量"_s));
+        QVERIFY(!last.contains(quantitySum));
+    }
 }
 
 QTEST_MAIN(TestReportRenderer)

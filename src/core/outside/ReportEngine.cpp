@@ -5,10 +5,15 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +30,22 @@ const QStringList kCompanyDatasets = {u"OtherDanJuNameComp"_s, u"公司信息"_s
 constexpr int kSampleRows = 500;
 // How much the automatic layout may widen its columns to fill the paper.
 constexpr double kMaxWiden = 3.0;
+// Column widths in millimetres: the narrowest, and the widest, past which a long text wraps.
+constexpr double kMinColumnMm = 8.0;
+constexpr double kMaxColumnMm = 60.0;
+// The renderer's padding on either side of a cell's text, and room for the difference between
+// the measuring device and the one printed on.
+constexpr double kCellPaddingMm = 2 * 1.0;
+constexpr double kSlackMm = 0.6;
+constexpr double kSlackFactor = 1.04;
+// The smallest body font a table is shrunk to before it is split into column bands.
+constexpr double kMinFontSize = 7.0;
+constexpr double kFontStep = 0.5;
+// Leading columns a column band repeats at most.
+constexpr int kMaxBandKeys = 3;
+// Texts are measured at the resolution the PDF writer paints at, where advances grow in
+// proportion to the font size.
+constexpr int kMeasureDpi = 1200;
 
 double usableWidth(const ReportPage &page)
 {
@@ -60,6 +81,76 @@ int displayUnits(const QString &text)
     return units;
 }
 
+// Printed widths of texts in the report's font, in millimetres.
+class TextWidths
+{
+public:
+    explicit TextWidths(double pointSize) : m_pointSize(pointSize)
+    {
+        // Fonts need the application's font database; without one (a tool that only reads layouts)
+        // widths are estimated by the letter.
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        m_device = QImage(1, 1, QImage::Format_Mono);
+        const int dotsPerMeter = int(std::lround(kMeasureDpi / 0.0254));
+        m_device.setDotsPerMeterX(dotsPerMeter);
+        m_device.setDotsPerMeterY(dotsPerMeter);
+        QFont font(ReportRenderer::fontFamily());
+        font.setPointSizeF(pointSize);
+        m_body.emplace(font, &m_device);
+        font.setBold(true);
+        m_bold.emplace(font, &m_device);
+    }
+
+    double body(const QString &text) const { return measure(m_body, text); }
+    double bold(const QString &text) const { return measure(m_bold, text); }
+
+    // The narrowest width that holds a column title on at most two lines, broken only where the
+    // line breaker may break it (between Chinese characters, at spaces); a "|" breaks it as written.
+    double title(const QString &title) const
+    {
+        if (title.contains(u'|')) {
+            double width = 0;
+            for (const QString &line : title.split(u'|'))
+                width = std::max(width, bold(line));
+            return width;
+        }
+        double width = bold(title);
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, title);
+        for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < title.size();
+             at = breaks.toNextBoundary())
+            width = std::min(width, std::max(bold(title.left(at).trimmed()), bold(title.mid(at).trimmed())));
+        return width;
+    }
+
+private:
+    double measure(const std::optional<QFontMetricsF> &metrics, const QString &text) const
+    {
+        if (!metrics)
+            return displayUnits(text) * 1.9 * m_pointSize / 10.0;
+        return metrics->horizontalAdvance(text) * 25.4 / kMeasureDpi;
+    }
+
+    double m_pointSize;
+    QImage m_device;
+    std::optional<QFontMetricsF> m_body;
+    std::optional<QFontMetricsF> m_bold;
+};
+
+// The width of a column's texts at the layout's font size; the column's width at a font size.
+struct ColumnText {
+    double mm = 0;
+    // Whether some value is longer than a letter: a column of one-letter flags (void or not)
+    // does not tell one row from another.
+    bool tellsRowsApart = false;
+
+    double width(double fontSize, double measuredAt) const
+    {
+        const double text = mm * fontSize / measuredAt * kSlackFactor + kSlackMm;
+        return std::clamp(std::ceil((text + kCellPaddingMm) * 2) / 2, kMinColumnMm, kMaxColumnMm);
+    }
+};
+
 const ReportDataset *tableDatasetOf(const ReportDatasets &datasets)
 {
     if (const ReportDataset *d = findDataset(datasets, kMain))
@@ -75,7 +166,8 @@ const ReportDataset *tableDatasetOf(const ReportDatasets &datasets)
     return nullptr;
 }
 
-ReportColumn columnFor(const ReportDataset &table, int column, const QString &field, const QString &title)
+ReportColumn columnFor(const ReportDataset &table, int column, const QString &field, const QString &title,
+                       const TextWidths &widths, double fontSize, ColumnText *measured = nullptr)
 {
     ReportColumn c;
     c.field = field;
@@ -86,9 +178,6 @@ ReportColumn columnFor(const ReportDataset &table, int column, const QString &fi
     bool allNumbers = true;
     bool fractions = false;
     bool dates = false;
-    int units = 0;
-    for (const QString &line : c.title.split(u'|'))
-        units = std::max(units, displayUnits(line));
     for (int row = 0; row < rows; ++row) {
         const QVariant v = table.value(row, column);
         if (v.isNull() || !v.isValid())
@@ -100,7 +189,6 @@ ReportColumn columnFor(const ReportDataset &table, int column, const QString &fi
             allNumbers = false;
         }
         dates = dates || v.typeId() == QMetaType::QDate;
-        units = std::max(units, displayUnits(ReportText::format(v, fractions ? 2 : -1)));
     }
     if (numeric && allNumbers) {
         c.alignment = Qt::AlignRight;
@@ -109,8 +197,31 @@ ReportColumn columnFor(const ReportDataset &table, int column, const QString &fi
     }
     if (dates)
         c.dateFormat = u"yyyy-MM-dd"_s;
-    // About 1.9 mm a letter at 10 points, plus the cell's padding.
-    c.width = std::clamp(std::round(units * 1.9 + 3), 10.0, 60.0);
+
+    // Wide enough for every value of the sample as printed, so that a number, a code or a date is
+    // never broken over two lines, and for the title on at most two lines.
+    double mm = widths.title(c.title);
+    bool tellsRowsApart = false;
+    for (int row = 0; row < rows; ++row) {
+        const QString text = ReportText::format(table.value(row, column), c.decimals, c.dateFormat);
+        mm = std::max(mm, widths.body(text));
+        tellsRowsApart = tellsRowsApart || text.trimmed().size() > 1;
+    }
+    if (c.sum) {
+        // The sum row reads every row; so does the width of its total.
+        double sum = 0;
+        for (int row = 0, all = table.rowCount(); row < all; ++row) {
+            double v = 0;
+            if (ReportText::toNumber(table.value(row, column), &v))
+                sum += v;
+        }
+        mm = std::max(mm, widths.bold(c.decimals >= 0 ? ReportText::format(sum, c.decimals)
+                                                      : ReportText::plainNumber(sum)));
+    }
+    const ColumnText text{mm, tellsRowsApart};
+    c.width = text.width(fontSize, fontSize);
+    if (measured)
+        *measured = text;
     return c;
 }
 
@@ -198,15 +309,25 @@ ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const
     layout.title = title;
     layout.company = companyExpression(datasets);
 
+    const TextWidths widths(layout.fontSize);
+    QList<ColumnText> texts;
     const ReportDataset *table = tableDatasetOf(datasets);
     if (table) {
         layout.tableDataset = table->name;
         const QStringList fields = table->fields();
         const QStringList titles = table->titles();
         const bool titledOnly = hasOwnTitles(fields, titles);
-        for (int c = 0; c < fields.size(); ++c)
-            if (!titledOnly || ownTitle(fields.at(c), titles.at(c)))
-                layout.columns.append(columnFor(*table, c, fields.at(c), titles.at(c)));
+        for (int c = 0; c < fields.size(); ++c) {
+            if (titledOnly && !ownTitle(fields.at(c), titles.at(c)))
+                continue;
+            const QString columnTitle = titles.at(c).isEmpty() ? fields.at(c) : titles.at(c);
+            if (!withPrices && isPriceField(fields.at(c), columnTitle))
+                continue;
+            ColumnText text;
+            layout.columns.append(
+                columnFor(*table, c, fields.at(c), titles.at(c), widths, layout.fontSize, &text));
+            texts.append(text);
+        }
     }
 
     const ReportDataset *header = findDataset(datasets, kTop);
@@ -226,15 +347,39 @@ ReportLayout ReportEngine::automaticLayout(const ReportDatasets &datasets, const
     if (!withPrices)
         layout = withoutPrices(layout);
 
-    double width = 0;
-    for (const auto &c : std::as_const(layout.columns))
-        width += c.width;
+    Q_ASSERT(texts.size() == layout.columns.size());
+    const double measuredAt = layout.fontSize;
+    const auto tableWidth = [&](double fontSize) {
+        double width = 0;
+        for (const ColumnText &text : std::as_const(texts))
+            width += text.width(fontSize, measuredAt);
+        return width;
+    };
+    double width = tableWidth(layout.fontSize);
     if (width > usableWidth(layout.page)) {
         layout.page.orientation = QPageLayout::Landscape;
         layout.headerPerLine = 4;
     }
-    // A narrow table is widened towards the paper's width, as far as it still looks like a table.
     const double usable = usableWidth(layout.page);
+    if (width > usable) {
+        // Too wide for the landscape page: a smaller font first, as far as it stays readable;
+        // what still does not fit is printed in bands.
+        double fontSize = measuredAt;
+        while (fontSize - kFontStep >= kMinFontSize && tableWidth(fontSize) > usable)
+            fontSize -= kFontStep;
+        for (qsizetype c = 0; c < layout.columns.size(); ++c)
+            layout.columns[c].width = texts.at(c).width(fontSize, measuredAt);
+        layout.fontSize = fontSize;
+        width = tableWidth(fontSize);
+    }
+    // Readable whatever its width: columns the page cannot hold go to further bands, each
+    // repeating the leading columns up to the first that tells the rows apart (the document
+    // number after a void flag).
+    const auto key =
+        std::find_if(texts.cbegin(), texts.cend(), [](const ColumnText &t) { return t.tellsRowsApart; });
+    layout.bandKeyColumns =
+        key != texts.cend() && key - texts.cbegin() < kMaxBandKeys ? int(key - texts.cbegin()) + 1 : 1;
+    // A narrow table is widened towards the paper's width, as far as it still looks like a table.
     if (width > 0 && width < usable) {
         const double factor = std::min(usable / width, kMaxWiden);
         for (auto &c : layout.columns)
@@ -252,7 +397,9 @@ ReportColumn ReportEngine::automaticColumn(const ReportDataset &dataset, const Q
         c.title = field;
         return c;
     }
-    return columnFor(dataset, column, dataset.fields().at(column), dataset.titles().at(column));
+    const double fontSize = ReportLayout().fontSize;
+    return columnFor(dataset, column, dataset.fields().at(column), dataset.titles().at(column),
+                     TextWidths(fontSize), fontSize);
 }
 
 bool ReportEngine::isPriceField(const QString &field, const QString &title)

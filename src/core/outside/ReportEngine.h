@@ -44,7 +44,13 @@ public:
     //  - header fields: every column of "TOP" when the table is "Main";
     //  - of a dataset that titles some columns apart from their field names, only those columns;
     //  - company line: the company name (field comp) of "OtherDanJuNameComp" or "公司信息";
-    //  - landscape paper when the columns need it;
+    //  - each column as wide as its widest value among the first rows (and its sum) in the body
+    //    font, so that codes, numbers and dates print on one line, and as its title on at most two
+    //    lines; at most 60 mm, within which longer texts wrap;
+    //  - landscape paper when the columns need it; when they do not fit that either, a smaller body
+    //    font, down to 7 points, and then column bands (see ReportRenderer), each repeating the
+    //    leading columns up to the first whose values are longer than a letter (the document
+    //    number, also after a void flag);
     //  - without price columns and header fields when withPrices is false (see withoutPrices()).
     static ReportLayout automaticLayout(const ReportDatasets &datasets, const QString &title,
                                         bool withPrices = true);

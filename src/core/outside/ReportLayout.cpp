@@ -201,6 +201,11 @@ QJsonObject ReportLayout::toJson() const
         columnArray.append(column);
     }
 
+    QJsonObject tableObject{
+        {u"dataset"_s, tableDataset}, {u"sumLabel"_s, sumLabel}, {u"columns"_s, columnArray}};
+    if (bandKeyColumns > 0)
+        tableObject.insert(u"bandKeys"_s, bandKeyColumns);
+
     return QJsonObject{
         {u"format"_s, kFormat},
         {u"version"_s, kVersion},
@@ -210,8 +215,7 @@ QJsonObject ReportLayout::toJson() const
         {u"title"_s, QJsonObject{{u"text"_s, title}, {u"fontSize"_s, titleFontSize}}},
         {u"header"_s,
          QJsonObject{{u"dataset"_s, headerDataset}, {u"perLine"_s, headerPerLine}, {u"fields"_s, fields}}},
-        {u"table"_s,
-         QJsonObject{{u"dataset"_s, tableDataset}, {u"sumLabel"_s, sumLabel}, {u"columns"_s, columnArray}}},
+        {u"table"_s, tableObject},
         {u"summary"_s, summary},
         {u"footer"_s, footer},
     };
@@ -266,6 +270,7 @@ bool ReportLayout::fromJson(const QJsonObject &o, QString *error)
     const QJsonObject table = r.object(o, {}, u"table"_s);
     l.tableDataset = r.text(table, u"table"_s, u"dataset"_s, {});
     l.sumLabel = r.text(table, u"table"_s, u"sumLabel"_s, l.sumLabel);
+    l.bandKeyColumns = r.integer(table, u"table"_s, u"bandKeys"_s, 0, 0, 1000);
     const QJsonArray columnArray = r.array(table, u"table"_s, u"columns"_s);
     for (qsizetype i = 0; i < columnArray.size() && r.error.isEmpty(); ++i) {
         const QString path = indexed(u"table.columns"_s, i);

@@ -28,6 +28,10 @@
 //     "table": {                             one row per row of the dataset, flowing across pages
 //       "dataset": "Main",
 //       "sumLabel": "合计",                  first cell of the sum row when that column has no sum
+//       "bandKeys": 0,                       n > 0: columns wider than the page print in bands of
+//                                            columns that fit it, each repeating the first n
+//                                            columns, the rows band after band; 0 shrinks them
+//                                            to the page
 //       "columns": [{
 //         "field": "shl",                    the dataset's field name (see ReportDataset)
 //         "title": "数量",                   a "|" in a title starts a second line
@@ -99,6 +103,8 @@ struct ReportLayout {
     QString tableDataset;
     QString sumLabel = defaultSumLabel();
     QList<ReportColumn> columns;
+    // Leading columns every column band repeats; 0: no bands (see "bandKeys" above).
+    int bandKeyColumns = 0;
     QString summary;
     QString footer = defaultFooter();
 

@@ -8,6 +8,7 @@
 #include <QTextOption>
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -22,9 +23,26 @@ constexpr double kCellPadYMm = 0.6;
 constexpr double kGridLineMm = 0.2;
 constexpr double kMinAutoColumnMm = 12.0;
 
+// The columns printed side by side on a page. A table that fits the page is one band; a wider one
+// whose layout asks for bands is split into several, each repeating the layout's key columns.
+struct Band {
+    QList<int> columns;   // layout columns, left to right
+    QList<double> widths; // device pixels, parallel to columns
+    double left = 0;
+    double headHeight = 0;
+    double pageTop = 0;
+    bool hasSums = false;
+    double sumHeight = 0;
+    // What follows the band's last row: its sum row, and the summary after the last band.
+    double trailerHeight = 0;
+    QList<double> rowHeights;
+};
+
 struct PageRows {
+    int band = 0;
     int first = 0;
     int end = 0;
+    bool bandEnd = false;
     bool last = false;
 };
 
@@ -62,24 +80,46 @@ public:
         measureBlocks();
         measureRows();
 
+        // Every band breaks its pages at the same rows, so that the pages of one band can be laid
+        // beside those of the next: each row is as high as in its highest band.
+        double top = 0;
+        double trailer = 0;
+        QList<double> heights(m_rowCount, 0.0);
+        for (const Band &band : std::as_const(m_bands)) {
+            top = std::max(top, band.pageTop);
+            trailer = std::max(trailer, band.trailerHeight);
+            for (int row = 0; row < m_rowCount; ++row)
+                heights[row] = std::max(heights.at(row), band.rowHeights.at(row));
+        }
+        for (Band &band : m_bands)
+            band.rowHeights = heights;
+
         const double bottom = m_height - m_footerHeight;
-        const double top = m_pageTop;
+        QList<std::pair<int, int>> chunks;
         double y = top;
         int first = 0;
         for (int row = 0; row < m_rowCount; ++row) {
-            const double h = m_rowHeights.at(row);
+            const double h = heights.at(row);
             if (y + h > bottom && row > first) {
-                m_pages.append({first, row, false});
+                chunks.append({first, row});
                 first = row;
                 y = top;
             }
             y += h;
         }
-        if (y + m_trailerHeight > bottom && first < m_rowCount) {
-            m_pages.append({first, m_rowCount, false});
+        if (y + trailer > bottom && first < m_rowCount) {
+            chunks.append({first, m_rowCount});
             first = m_rowCount;
         }
-        m_pages.append({first, m_rowCount, true});
+        chunks.append({first, m_rowCount});
+
+        for (int b = 0; b < m_bands.size(); ++b) {
+            for (qsizetype i = 0; i < chunks.size(); ++i) {
+                const bool bandEnd = i + 1 == chunks.size();
+                m_pages.append({b, chunks.at(i).first, chunks.at(i).second, bandEnd,
+                                bandEnd && b + 1 == m_bands.size()});
+            }
+        }
         return int(m_pages.size());
     }
 
@@ -145,23 +185,59 @@ private:
                 ++autos;
         }
         const double autoWidth = autos ? std::max((m_width - fixed) / autos, mmX(kMinAutoColumnMm)) : 0;
+        QList<double> widths;
         double total = 0;
         for (const auto &c : columns) {
-            m_columnWidths.append(c.width > 0 ? mmX(c.width) : autoWidth);
-            total += m_columnWidths.last();
+            widths.append(c.width > 0 ? mmX(c.width) : autoWidth);
+            total += widths.last();
             m_modelColumns.append(m_table ? m_table->column(c.field) : -1);
         }
-        // A layout wider than the paper is shrunk to fit rather than cut off.
-        if (total > m_width) {
-            for (auto &w : m_columnWidths)
-                w *= m_width / total;
-            total = m_width;
+
+        const int keys = std::min(m_layout.bandKeyColumns, int(columns.size()));
+        if (total <= m_width || keys <= 0 || keys == columns.size()) {
+            Band band;
+            for (int c = 0; c < columns.size(); ++c)
+                band.columns.append(c);
+            band.widths = widths;
+            m_bands.append(band);
+        } else {
+            // Bands of the columns that fit beside the key columns, which each band repeats so
+            // that every page tells whose rows it shows.
+            double width = 0;
+            for (int c = keys; c < columns.size(); ++c) {
+                if (c == keys || width + widths.at(c) > m_width) {
+                    m_bands.append(Band());
+                    width = 0;
+                    for (int k = 0; k < keys; ++k) {
+                        m_bands.last().columns.append(k);
+                        m_bands.last().widths.append(widths.at(k));
+                        width += widths.at(k);
+                    }
+                }
+                m_bands.last().columns.append(c);
+                m_bands.last().widths.append(widths.at(c));
+                width += widths.at(c);
+            }
         }
-        m_tableLeft = (m_width - total) / 2;
-        m_tableWidth = total;
+
+        for (Band &band : m_bands) {
+            double bandWidth = 0;
+            for (double w : std::as_const(band.widths))
+                bandWidth += w;
+            // A layout wider than the paper is shrunk to fit rather than cut off.
+            if (bandWidth > m_width) {
+                for (double &w : band.widths)
+                    w *= m_width / bandWidth;
+                bandWidth = m_width;
+            }
+            band.left = (m_width - bandWidth) / 2;
+        }
     }
 
-    double cellInner(int column) const { return m_columnWidths.at(column) - 2 * mmX(kCellPadXMm); }
+    double cellInner(const Band &band, int index) const
+    {
+        return band.widths.at(index) - 2 * mmX(kCellPadXMm);
+    }
 
     void measureBlocks()
     {
@@ -183,11 +259,6 @@ private:
             m_headerLineHeights.append(h);
         }
 
-        double titles = line;
-        for (int c = 0; c < m_layout.columns.size(); ++c)
-            titles = std::max(titles, textHeight(m_bold, columnTitle(c), cellInner(c)));
-        m_tableHeadHeight = m_layout.columns.isEmpty() ? 0 : titles + 2 * mmY(kCellPadYMm);
-
         double blocks = 0;
         for (double h : {m_companyHeight, m_titleHeight})
             if (h > 0)
@@ -196,24 +267,38 @@ private:
             blocks += h;
         if (!m_headerLineHeights.isEmpty())
             blocks += gap;
-        m_pageTop = blocks + m_tableHeadHeight;
 
         m_footerHeight = m_layout.footer.isEmpty() ? 0 : line + gap;
 
-        m_hasSums = std::any_of(m_layout.columns.begin(), m_layout.columns.end(),
-                                [](const ReportColumn &c) { return c.sum; });
-        m_trailerHeight = 0;
-        if (m_hasSums) {
+        if (std::any_of(m_layout.columns.begin(), m_layout.columns.end(),
+                        [](const ReportColumn &c) { return c.sum; }))
             computeSums();
-            double h = line;
-            for (int c = 0; c < m_layout.columns.size(); ++c)
-                h = std::max(h, textHeight(m_bold, m_sumTexts.at(c), cellInner(c)));
-            m_sumHeight = h + 2 * mmY(kCellPadYMm);
-            m_trailerHeight += m_sumHeight;
-        }
-        if (!m_layout.summary.isEmpty()) {
+        if (!m_layout.summary.isEmpty())
             m_summaryHeight = textHeight(m_body, expand(m_layout.summary), m_width);
-            m_trailerHeight += gap + m_summaryHeight;
+
+        for (int b = 0; b < m_bands.size(); ++b) {
+            Band &band = m_bands[b];
+            double titles = line;
+            for (int i = 0; i < band.columns.size(); ++i)
+                titles =
+                    std::max(titles, textHeight(m_bold, columnTitle(band.columns.at(i)), cellInner(band, i)));
+            band.headHeight = band.columns.isEmpty() ? 0 : titles + 2 * mmY(kCellPadYMm);
+            band.pageTop = blocks + band.headHeight;
+
+            // Sums stay under their columns, in the band that holds them.
+            band.hasSums = std::any_of(band.columns.begin(), band.columns.end(),
+                                       [this](int c) { return m_layout.columns.at(c).sum; });
+            band.trailerHeight = 0;
+            if (band.hasSums) {
+                double h = line;
+                for (int i = 0; i < band.columns.size(); ++i)
+                    h = std::max(h,
+                                 textHeight(m_bold, m_sumTexts.at(band.columns.at(i)), cellInner(band, i)));
+                band.sumHeight = h + 2 * mmY(kCellPadYMm);
+                band.trailerHeight += band.sumHeight;
+            }
+            if (!m_layout.summary.isEmpty() && b + 1 == m_bands.size())
+                band.trailerHeight += gap + m_summaryHeight;
         }
     }
 
@@ -268,22 +353,26 @@ private:
         m_p.setFont(m_body);
         const double line = m_p.fontMetrics().height();
         const double pad = 2 * mmY(kCellPadYMm);
-        m_rowHeights.reserve(m_rowCount);
-        for (int row = 0; row < m_rowCount; ++row) {
-            double h = line;
-            for (int c = 0; c < m_layout.columns.size(); ++c)
-                h = std::max(h, textHeight(m_body, cellText(row, c), cellInner(c)));
-            m_rowHeights.append(h + pad);
+        for (Band &band : m_bands) {
+            band.rowHeights.reserve(m_rowCount);
+            for (int row = 0; row < m_rowCount; ++row) {
+                double h = line;
+                for (int i = 0; i < band.columns.size(); ++i)
+                    h = std::max(h,
+                                 textHeight(m_body, cellText(row, band.columns.at(i)), cellInner(band, i)));
+                band.rowHeights.append(h + pad);
+            }
         }
     }
 
-    // A row of cells with grid lines; texts indexed by layout column.
-    void paintRow(double y, double height, const QFont &font, const std::function<QString(int)> &text,
-                  bool titles)
+    // A row of a band's cells with grid lines; texts indexed by layout column.
+    void paintRow(const Band &band, double y, double height, const QFont &font,
+                  const std::function<QString(int)> &text, bool titles)
     {
-        double x = m_tableLeft;
-        for (int c = 0; c < m_layout.columns.size(); ++c) {
-            const double w = m_columnWidths.at(c);
+        double x = band.left;
+        for (int i = 0; i < band.columns.size(); ++i) {
+            const int c = band.columns.at(i);
+            const double w = band.widths.at(i);
             const QRectF cell(x, y, w, height);
             if (titles)
                 m_p.fillRect(cell, QColor(235, 235, 235));
@@ -332,23 +421,24 @@ private:
         if (!m_headerLineHeights.isEmpty())
             y += gap;
 
-        if (!m_layout.columns.isEmpty()) {
+        const Band &band = m_bands.at(rows.band);
+        if (!band.columns.isEmpty()) {
             paintRow(
-                y, m_tableHeadHeight, m_bold, [this](int c) { return columnTitle(c); }, true);
-            y += m_tableHeadHeight;
+                band, y, band.headHeight, m_bold, [this](int c) { return columnTitle(c); }, true);
+            y += band.headHeight;
             for (int row = rows.first; row < rows.end; ++row) {
-                const double h = m_rowHeights.at(row);
+                const double h = band.rowHeights.at(row);
                 paintRow(
-                    y, h, m_body, [this, row](int c) { return cellText(row, c); }, false);
+                    band, y, h, m_body, [this, row](int c) { return cellText(row, c); }, false);
                 y += h;
             }
         }
+        if (rows.bandEnd && band.hasSums) {
+            paintRow(
+                band, y, band.sumHeight, m_bold, [this](int c) { return m_sumTexts.at(c); }, false);
+            y += band.sumHeight;
+        }
         if (rows.last) {
-            if (m_hasSums) {
-                paintRow(
-                    y, m_sumHeight, m_bold, [this](int c) { return m_sumTexts.at(c); }, false);
-                y += m_sumHeight;
-            }
             if (m_summaryHeight > 0) {
                 y += gap;
                 drawText(m_body, QRectF(0, y, m_width, m_summaryHeight), expand(m_layout.summary, page),
@@ -377,23 +467,15 @@ private:
     QFont m_bold;
     QFont m_titleFont;
 
-    QList<double> m_columnWidths;
     QList<int> m_modelColumns;
-    double m_tableLeft = 0;
-    double m_tableWidth = 0;
+    QList<Band> m_bands;
 
     double m_companyHeight = 0;
     double m_titleHeight = 0;
     QList<double> m_headerLineHeights;
-    double m_tableHeadHeight = 0;
-    double m_pageTop = 0;
     double m_footerHeight = 0;
-    bool m_hasSums = false;
     QStringList m_sumTexts;
-    double m_sumHeight = 0;
     double m_summaryHeight = 0;
-    double m_trailerHeight = 0;
-    QList<double> m_rowHeights;
     QList<PageRows> m_pages;
 };
 

@@ -16,6 +16,13 @@ namespace zivo::outside {
 // Every page carries the company line, the title, the header fields, the table's column titles
 // and the footer; the table rows flow from page to page; the sum row and the summary follow the
 // last row. A row never splits across two pages.
+//
+// A table wider than the page is shrunk to its width, unless the layout asks for column bands:
+// then it is printed in bands of the columns that fit side by side, each band repeating the key
+// columns (the first bandKeyColumns), all pages of the first band before those of the next, the
+// pages of every band broken at the same rows; each band ends
+// with the sums of its own columns, the last with the summary, and the page numbers count the pages of all
+// bands.
 class ReportRenderer
 {
 public:
