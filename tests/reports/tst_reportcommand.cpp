@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY2(!hasRadicals(text), qPrintable(text.left(400)));
         QString compact = text;
         compact.remove(QRegularExpression(u"\\s"_s));
-        for (const QString &word : {report.heading()})
+        for (const QString &word : {report.heading(), u"JHDA"_s, u"2024-05-10"_s})
             QVERIFY2(compact.contains(word), qPrintable(word + u" not in: "_s + text.left(400)));
         // Narrow columns wrap their titles, so the titles are checked character by character.
         for (const reports::ReportColumn &column : report.columns)
