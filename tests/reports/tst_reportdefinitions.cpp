@@ -76,7 +76,11 @@ class tst_ReportDefinitions : public QObject
 private Q_SLOTS:
     void everyReportIsDefinedOnce()
     {
-        QCOMPARE(qsizetype(ReportDefinitions::all().size()), members().size());
+        // Every code and window class names one report, whichever family it belongs to.
+        for (const ReportDefinition &report : ReportDefinitions::all()) {
+            QCOMPARE(ReportDefinitions::findByCode(report.code), &report);
+            QCOMPARE(ReportDefinitions::findByClass(report.windowClass), &report);
+        }
         for (const auto &[code, type, field] : members()) {
             const ReportDefinition &report = reportOf(QString::fromLatin1(code));
             QCOMPARE(ReportDefinitions::findByClass(report.windowClass), &report);
