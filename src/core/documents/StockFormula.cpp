@@ -104,7 +104,7 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         const QString amount = type.adjustmentLines ? u"l.je"_s : u"l.shl * l.jj"_s;
         QString select = u"SELECT l.bm AS bm"_s;
         if (split)
-            select += u", h.rq AS rq"_s;
+            select += u", CASE WHEN h.rq < ? THEN 1 ELSE 0 END AS early"_s;
         for (const Figure &f : columns) {
             const QString value = f.amount ? amount : u"l.shl"_s;
             select += u", "_s + (f.inflow == type.isInflow() ? value : u"0"_s) + u" AS "_s + f.name;
@@ -113,23 +113,27 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         branches << select + u" FROM "_s + type.lineTable + u" l JOIN "_s + type.headerTable + u" h ON h."_s +
                         type.keyColumn + u" = l."_s + type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition +
                         lineCondition;
+        if (split)
+            branchValues << dates.from;
         branchValues << u"Y"_s << dateValues << lineValues;
     }
 
     Statement s;
     QStringList sums;
-    for (const Figure &f : columns) {
-        if (split) {
-            sums << u"SUM(CASE WHEN u.rq >= ? THEN u."_s + f.name + u" END) AS "_s + f.name;
-            sums << u"SUM(CASE WHEN u.rq < ? THEN u."_s + f.name + u" END) AS earlier_"_s + f.name;
-            s.values << dates.from << dates.from;
-        } else {
-            sums << u"SUM(u."_s + f.name + u") AS "_s + f.name;
+    for (const Figure &f : columns)
+        sums << u"SUM(u."_s + f.name + u") AS "_s + f.name;
+    s.sql = u"SELECT u.bm, "_s + (split ? u"u.early, "_s : QString()) + sums.join(u", "_s) + u" FROM ("_s +
+            branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm"_s + (split ? u", u.early"_s : QString());
+    s.values = branchValues;
+    if (split) {
+        // At most two groups per item, the period's and the earlier one, laid side by side.
+        QStringList sides;
+        for (const Figure &f : columns) {
+            sides << u"SUM(CASE WHEN g.early = 0 THEN g."_s + f.name + u" END) AS "_s + f.name;
+            sides << u"SUM(CASE WHEN g.early = 1 THEN g."_s + f.name + u" END) AS earlier_"_s + f.name;
         }
+        s.sql = u"SELECT g.bm, "_s + sides.join(u", "_s) + u" FROM ("_s + s.sql + u") g GROUP BY g.bm"_s;
     }
-    s.sql = u"SELECT u.bm, "_s + sums.join(u", "_s) + u" FROM ("_s + branches.join(u" UNION ALL "_s) +
-            u") u GROUP BY u.bm"_s;
-    s.values << branchValues;
     return s;
 }
 
