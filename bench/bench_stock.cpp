@@ -145,7 +145,8 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
     const int goods = argc > 2 ? std::max(1, atoi(argv[2])) : 5000;
-    {
+    // ZIVO_BENCH_PG_ONLY=1 measures the server alone.
+    if (qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0 || argc <= 3) {
         QTemporaryDir dir;
         Home home(dir.path());
         home.ensureFolders();

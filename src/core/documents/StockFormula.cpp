@@ -90,50 +90,54 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         break;
     }
     const bool split = dates.kind == StockDates::Kind::Split;
-    const QList<Figure> columns = figures(amounts);
 
+    // Each line counts once, on its type's side (1 in, 0 out) and, with split dates, on its side
+    // of the first day (early 1 before it). Summing one quantity and one amount per line and
+    // laying the few groups of an item side by side afterwards costs PostgreSQL half the numeric
+    // additions of summing an inflow and an outflow column per line.
     QStringList branches;
     QVariantList branchValues;
     for (const DocumentType &type : DocumentTypes::all()) {
         if (type.stockEffect == 0 || (type.loan && !includeLoans))
             continue;
         // One aggregate over all branches: grouping inside each branch made SQLite walk the lines
-        // by item with a row look-up each, and PostgreSQL hash twice; both were two to three
-        // times slower on a million lines.
-        // The adjustment documents carry no price: their lines are worth the amount they store.
-        const QString amount = type.adjustmentLines ? u"l.je"_s : u"l.shl * l.jj"_s;
-        QString select = u"SELECT l.bm AS bm"_s;
-        if (split)
+        // by item with a row look-up each, about twice as slow on a million lines.
+        QString select = u"SELECT l.bm AS bm, "_s + (type.isInflow() ? u"1"_s : u"0"_s) + u" AS side"_s;
+        if (split) {
             select += u", CASE WHEN h.rq < ? THEN 1 ELSE 0 END AS early"_s;
-        for (const Figure &f : columns) {
-            const QString value = f.amount ? amount : u"l.shl"_s;
-            select += u", "_s + (f.inflow == type.isInflow() ? value : u"0"_s) + u" AS "_s + f.name;
+            branchValues << dates.from;
         }
+        select += u", l.shl AS shl"_s;
+        // The adjustment documents carry no price: their lines are worth the amount they store.
+        if (amounts)
+            select += type.adjustmentLines ? u", l.je AS amount"_s : u", l.shl * l.jj AS amount"_s;
         // A header whose zf is null fails "<> 'Y'" and its lines stay out, as on every engine.
         branches << select + u" FROM "_s + type.lineTable + u" l JOIN "_s + type.headerTable + u" h ON h."_s +
                         type.keyColumn + u" = l."_s + type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition +
                         lineCondition;
-        if (split)
-            branchValues << dates.from;
         branchValues << u"Y"_s << dateValues << lineValues;
     }
 
-    Statement s;
-    QStringList sums;
-    for (const Figure &f : columns)
-        sums << u"SUM(u."_s + f.name + u") AS "_s + f.name;
-    s.sql = u"SELECT u.bm, "_s + (split ? u"u.early, "_s : QString()) + sums.join(u", "_s) + u" FROM ("_s +
-            branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm"_s + (split ? u", u.early"_s : QString());
-    s.values = branchValues;
-    if (split) {
-        // At most two groups per item, the period's and the earlier one, laid side by side.
-        QStringList sides;
-        for (const Figure &f : columns) {
-            sides << u"SUM(CASE WHEN g.early = 0 THEN g."_s + f.name + u" END) AS "_s + f.name;
-            sides << u"SUM(CASE WHEN g.early = 1 THEN g."_s + f.name + u" END) AS earlier_"_s + f.name;
+    const QString keys = split ? u"u.bm, u.side, u.early"_s : u"u.bm, u.side"_s;
+    const QString groups = u"SELECT "_s + keys + u", SUM(u.shl) AS shl"_s +
+                           (amounts ? u", SUM(u.amount) AS amount"_s : QString()) + u" FROM ("_s +
+                           branches.join(u" UNION ALL "_s) + u") u GROUP BY "_s + keys;
+    QStringList sides;
+    for (const Figure &f : figures(amounts)) {
+        const QString value = f.amount ? u"g.amount"_s : u"g.shl"_s;
+        const QString side = u"g.side = "_s + (f.inflow ? u"1"_s : u"0"_s);
+        if (split) {
+            sides << u"SUM(CASE WHEN "_s + side + u" AND g.early = 0 THEN "_s + value + u" END) AS "_s +
+                         f.name;
+            sides << u"SUM(CASE WHEN "_s + side + u" AND g.early = 1 THEN "_s + value +
+                         u" END) AS earlier_"_s + f.name;
+        } else {
+            sides << u"SUM(CASE WHEN "_s + side + u" THEN "_s + value + u" END) AS "_s + f.name;
         }
-        s.sql = u"SELECT g.bm, "_s + sides.join(u", "_s) + u" FROM ("_s + s.sql + u") g GROUP BY g.bm"_s;
     }
+    Statement s;
+    s.sql = u"SELECT g.bm, "_s + sides.join(u", "_s) + u" FROM ("_s + groups + u") g GROUP BY g.bm"_s;
+    s.values = branchValues;
     return s;
 }
 
