@@ -91,10 +91,12 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
     }
     const bool split = dates.kind == StockDates::Kind::Split;
 
-    // Each line counts once, on its type's side (1 in, 0 out) and, with split dates, on its side
-    // of the first day (early 1 before it). Summing one quantity and one amount per line and
-    // laying the few groups of an item side by side afterwards costs PostgreSQL half the numeric
-    // additions of summing an inflow and an outflow column per line.
+    // Each line counts once, under a kind that tells its type's side (1 in, 0 out) and, with
+    // split dates, whether it lies before the first day (2 more). Summing one quantity and one
+    // amount per line, grouped by item and kind, and laying the few groups of an item side by
+    // side afterwards costs PostgreSQL half the numeric additions of an inflow and an outflow
+    // column per line; a single kind keeps its grouping a hash (a second key made it sort a
+    // million lines).
     QStringList branches;
     QVariantList branchValues;
     for (const DocumentType &type : DocumentTypes::all()) {
@@ -102,10 +104,13 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
             continue;
         // One aggregate over all branches: grouping inside each branch made SQLite walk the lines
         // by item with a row look-up each, about twice as slow on a million lines.
-        QString select = u"SELECT l.bm AS bm, "_s + (type.isInflow() ? u"1"_s : u"0"_s) + u" AS side"_s;
+        const int side = type.isInflow() ? 1 : 0;
+        QString select = u"SELECT l.bm AS bm, "_s;
         if (split) {
-            select += u", CASE WHEN h.rq < ? THEN 1 ELSE 0 END AS early"_s;
+            select += u"CASE WHEN h.rq < ? THEN %1 ELSE %2 END AS kind"_s.arg(side + 2).arg(side);
             branchValues << dates.from;
+        } else {
+            select += QString::number(side) + u" AS kind"_s;
         }
         select += u", l.shl AS shl"_s;
         // The adjustment documents carry no price: their lines are worth the amount they store.
@@ -118,22 +123,17 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         branchValues << u"Y"_s << dateValues << lineValues;
     }
 
-    const QString keys = split ? u"u.bm, u.side, u.early"_s : u"u.bm, u.side"_s;
-    const QString groups = u"SELECT "_s + keys + u", SUM(u.shl) AS shl"_s +
+    const QString groups = u"SELECT u.bm, u.kind, SUM(u.shl) AS shl"_s +
                            (amounts ? u", SUM(u.amount) AS amount"_s : QString()) + u" FROM ("_s +
-                           branches.join(u" UNION ALL "_s) + u") u GROUP BY "_s + keys;
+                           branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm, u.kind"_s;
     QStringList sides;
     for (const Figure &f : figures(amounts)) {
         const QString value = f.amount ? u"g.amount"_s : u"g.shl"_s;
-        const QString side = u"g.side = "_s + (f.inflow ? u"1"_s : u"0"_s);
-        if (split) {
-            sides << u"SUM(CASE WHEN "_s + side + u" AND g.early = 0 THEN "_s + value + u" END) AS "_s +
+        const int kind = f.inflow ? 1 : 0;
+        sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind) + value + u" END) AS "_s + f.name;
+        if (split)
+            sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind + 2) + value + u" END) AS earlier_"_s +
                          f.name;
-            sides << u"SUM(CASE WHEN "_s + side + u" AND g.early = 1 THEN "_s + value +
-                         u" END) AS earlier_"_s + f.name;
-        } else {
-            sides << u"SUM(CASE WHEN "_s + side + u" THEN "_s + value + u" END) AS "_s + f.name;
-        }
     }
     Statement s;
     s.sql = u"SELECT g.bm, "_s + sides.join(u", "_s) + u" FROM ("_s + groups + u") g GROUP BY g.bm"_s;
