@@ -55,6 +55,9 @@ const std::vector<Step> &steps()
 {
     static const std::vector<Step> list = {
         {1, syncDeclaredTables},
+        // The goods' stored balances brought forward and closing balances (syjc, qmjc) and the
+        // adjustment lines' amount (je).
+        {2, syncDeclaredTables},
     };
     return list;
 }

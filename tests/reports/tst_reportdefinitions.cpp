@@ -77,13 +77,10 @@ class tst_ReportDefinitions : public QObject
 private Q_SLOTS:
     void everyReportIsDefinedOnce()
     {
-        // The other families follow the details: no code and no window class twice among them all.
-        QSet<QString> codes, classes;
+        // Every code and window class names one report, whichever family it belongs to.
         for (const ReportDefinition &report : ReportDefinitions::all()) {
-            QVERIFY2(!codes.contains(report.code), qPrintable(report.code));
-            QVERIFY2(!classes.contains(report.windowClass), qPrintable(report.windowClass));
-            codes.insert(report.code);
-            classes.insert(report.windowClass);
+            QCOMPARE(ReportDefinitions::findByCode(report.code), &report);
+            QCOMPARE(ReportDefinitions::findByClass(report.windowClass), &report);
         }
         for (const auto &[code, type, field] : members()) {
             const ReportDefinition &report = reportOf(QString::fromLatin1(code));

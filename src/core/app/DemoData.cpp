@@ -81,11 +81,11 @@ void Filler::refuseFilledDatabase()
 
 } // namespace demo
 
-DemoSummary DemoData::fill(db::Database &db, int scale, const Progress &progress)
+DemoSummary DemoData::fill(db::Database &db, int scale, const Progress &progress, int goods)
 {
     if (scale < 1)
         throw db::DbError(u"演示数据的规模必须是正整数"_s);
-    return demo::Filler(db, scale, progress).run();
+    return demo::Filler(db, scale, progress, goods).run();
 }
 
 } // namespace zivo::app

@@ -38,7 +38,9 @@ public:
     // Refuses (DbError) a scale below 1 and a database that already holds goods, partners, code
     // table rows or documents. Writes in transactions of a few thousand rows; on failure the batch
     // being written is rolled back and DbError is thrown.
-    static DemoSummary fill(db::Database &db, int scale, const Progress &progress = {});
+    // goods, when above 0, caps the number of goods items (the documents stay as many), so that a
+    // measurement can spread many lines over a given catalogue.
+    static DemoSummary fill(db::Database &db, int scale, const Progress &progress = {}, int goods = 0);
 };
 
 } // namespace zivo::app

@@ -138,8 +138,8 @@ struct TypeState {
 class Filler
 {
 public:
-    Filler(db::Database &db, int scale, const DemoData::Progress &progress)
-        : m_db(db), m_scale(scale), m_progress(progress), m_today(Clock::today()),
+    Filler(db::Database &db, int scale, const DemoData::Progress &progress, int goodsLimit = 0)
+        : m_db(db), m_scale(scale), m_goodsLimit(goodsLimit), m_progress(progress), m_today(Clock::today()),
           m_start(m_today.addYears(-2))
     {}
 
@@ -192,6 +192,7 @@ private:
 
     db::Database &m_db;
     const int m_scale;
+    const int m_goodsLimit; // 0: as many goods as the scale gives
     const DemoData::Progress &m_progress;
     const QDate m_today, m_start;
     Random m_rng;

@@ -213,7 +213,8 @@ void Filler::partners()
 
 void Filler::goods()
 {
-    const int count = std::min(200 * m_scale, maxGoods);
+    const int count = m_goodsLimit > 0 ? std::min({200 * m_scale, maxGoods, m_goodsLimit})
+                                       : std::min(200 * m_scale, maxGoods);
     int totalWeight = 0;
     for (const CategoryRow &c : categoryRows)
         totalWeight += c.weight;

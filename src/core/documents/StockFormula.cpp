@@ -7,6 +7,25 @@ using namespace Qt::StringLiterals;
 
 namespace zivo::documents {
 
+namespace {
+
+// The figures one movement row carries, in select order.
+struct Figure {
+    QString name;
+    bool inflow;
+    bool amount;
+};
+
+QList<Figure> figures(bool amounts)
+{
+    QList<Figure> list{{u"inflow"_s, true, false}, {u"outflow"_s, false, false}};
+    if (amounts)
+        list << Figure{u"inflow_amount"_s, true, true} << Figure{u"outflow_amount"_s, false, true};
+    return list;
+}
+
+} // namespace
+
 QVariant StockRow::quantity() const
 {
     if (opening.isNull() || db::valueText(opening).isEmpty())
@@ -14,65 +33,132 @@ QVariant StockRow::quantity() const
     return quantityOrZero();
 }
 
-StockFormula::Statement StockFormula::statement(const StockItems &items, const StockDates &dates,
-                                                bool includeLoans)
+StockFormula::Statement StockFormula::itemCondition(const StockItems &items, const QString &alias)
 {
     Statement s;
-    // The item filter, once on the catalogue and once inside every branch, so that a single item
-    // or one warehouse reads only its own lines.
-    QString itemCondition;
-    QVariantList itemValues;
-    QString lineCondition;
+    const QString a = alias.isEmpty() ? QString() : alias + u"."_s;
     if (!items.code.isEmpty()) {
-        itemCondition = u" WHERE a.bm = ?"_s;
+        s.sql = u" WHERE "_s + a + u"bm = ?"_s;
+        s.values << items.code;
+        return s;
+    }
+    QStringList parts;
+    if (!items.warehouse.isEmpty()) {
+        parts << a + u"ck = ?"_s;
+        s.values << items.warehouse;
+    }
+    if (!items.category.isEmpty()) {
+        parts << a + u"leibie = ?"_s;
+        s.values << items.category;
+    }
+    if (!parts.isEmpty())
+        s.sql = u" WHERE "_s + parts.join(u" AND "_s);
+    return s;
+}
+
+StockFormula::Statement StockFormula::movements(const StockItems &items, const StockDates &dates,
+                                                bool includeLoans, bool amounts)
+{
+    // The item filter inside every branch as well, so that a single item or one warehouse reads
+    // only its own lines.
+    QString lineCondition;
+    QVariantList lineValues;
+    if (!items.code.isEmpty()) {
         lineCondition = u" AND l.bm = ?"_s;
-        itemValues << items.code;
+        lineValues << items.code;
     } else if (!items.warehouse.isEmpty() || !items.category.isEmpty()) {
-        QStringList parts;
-        if (!items.warehouse.isEmpty()) {
-            parts << u"ck = ?"_s;
-            itemValues << items.warehouse;
-        }
-        if (!items.category.isEmpty()) {
-            parts << u"leibie = ?"_s;
-            itemValues << items.category;
-        }
-        itemCondition = u" WHERE a."_s + parts.join(u" AND a."_s);
-        lineCondition = u" AND l.bm IN (SELECT bm FROM wwl_main WHERE "_s + parts.join(u" AND "_s) + u")"_s;
+        const Statement catalogue = itemCondition(items, {});
+        lineCondition = u" AND l.bm IN (SELECT bm FROM wwl_main"_s + catalogue.sql + u")"_s;
+        lineValues = catalogue.values;
     }
 
+    // A day limit compares with the next day's start, so a date that carries a time of day still
+    // counts on its own day.
     QString dateCondition;
     QVariantList dateValues;
-    if (dates.kind == StockDates::Kind::Between) {
-        dateCondition = u" AND h.rq >= ? AND h.rq <= ?"_s;
-        dateValues << dates.from << dates.to;
-    } else if (dates.kind == StockDates::Kind::UpTo) {
-        dateCondition = u" AND h.rq <= ?"_s;
-        dateValues << dates.to;
+    switch (dates.kind) {
+    case StockDates::Kind::All:
+        break;
+    case StockDates::Kind::Between:
+        dateCondition = u" AND h.rq >= ? AND h.rq < ?"_s;
+        dateValues << dates.from << dates.to.addDays(1);
+        break;
+    case StockDates::Kind::UpTo:
+    case StockDates::Kind::Split:
+        dateCondition = u" AND h.rq < ?"_s;
+        dateValues << dates.to.addDays(1);
+        break;
     }
+    const bool split = dates.kind == StockDates::Kind::Split;
 
+    // Each line counts once, under a kind that tells its type's side (1 in, 0 out) and, with
+    // split dates, whether it lies before the first day (2 more). Summing one quantity and one
+    // amount per line, grouped by item and kind, and laying the few groups of an item side by
+    // side afterwards costs PostgreSQL half the numeric additions of an inflow and an outflow
+    // column per line; a single kind keeps its grouping a hash (a second key made it sort a
+    // million lines).
     QStringList branches;
     QVariantList branchValues;
     for (const DocumentType &type : DocumentTypes::all()) {
         if (type.stockEffect == 0 || (type.loan && !includeLoans))
             continue;
         // One aggregate over all branches: grouping inside each branch made SQLite walk the lines
-        // by item with a row look-up each, and PostgreSQL hash twice; both were two to three
-        // times slower on a million lines.
-        const QString quantity = u"l.shl"_s;
+        // by item with a row look-up each, about twice as slow on a million lines.
+        const int side = type.isInflow() ? 1 : 0;
+        QString select = u"SELECT l.bm AS bm, "_s;
+        if (split) {
+            select += u"CASE WHEN h.rq < ? THEN %1 ELSE %2 END AS kind"_s.arg(side + 2).arg(side);
+            branchValues << dates.from;
+        } else {
+            select += QString::number(side) + u" AS kind"_s;
+        }
+        select += u", l.shl AS shl"_s;
+        // The adjustment documents carry no price: their lines are worth the amount they store.
+        if (amounts)
+            select += type.adjustmentLines ? u", l.je AS amount"_s : u", l.shl * l.jj AS amount"_s;
         // A header whose zf is null fails "<> 'Y'" and its lines stay out, as on every engine.
-        branches << u"SELECT l.bm AS bm, "_s + (type.isInflow() ? quantity : u"0"_s) + u" AS inflow, "_s +
-                        (type.isOutflow() ? quantity : u"0"_s) + u" AS outflow FROM "_s + type.lineTable +
-                        u" l JOIN "_s + type.headerTable + u" h ON h."_s + type.keyColumn + u" = l."_s +
-                        type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition + lineCondition;
-        branchValues << u"Y"_s << dateValues << itemValues;
+        branches << select + u" FROM "_s + type.lineTable + u" l JOIN "_s + type.headerTable + u" h ON h."_s +
+                        type.keyColumn + u" = l."_s + type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition +
+                        lineCondition;
+        branchValues << u"Y"_s << dateValues << lineValues;
     }
 
-    s.sql = u"SELECT a.bm, a.startnu, m.inflow, m.outflow FROM wwl_main a LEFT JOIN (SELECT u.bm, "_s
-            u"SUM(u.inflow) AS inflow, SUM(u.outflow) AS outflow FROM ("_s +
-            branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm) m ON m.bm = a.bm"_s + itemCondition +
+    const QString groups = u"SELECT u.bm, u.kind, SUM(u.shl) AS shl"_s +
+                           (amounts ? u", SUM(u.amount) AS amount"_s : QString()) + u" FROM ("_s +
+                           branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm, u.kind"_s;
+    QStringList sides;
+    for (const Figure &f : figures(amounts)) {
+        const QString value = f.amount ? u"g.amount"_s : u"g.shl"_s;
+        const int kind = f.inflow ? 1 : 0;
+        sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind) + value + u" END) AS "_s + f.name;
+        if (split)
+            sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind + 2) + value + u" END) AS earlier_"_s +
+                         f.name;
+    }
+    Statement s;
+    s.sql = u"SELECT g.bm, "_s + sides.join(u", "_s) + u" FROM ("_s + groups + u") g GROUP BY g.bm"_s;
+    s.values = branchValues;
+    return s;
+}
+
+StockFormula::Statement StockFormula::statement(const StockItems &items, const StockDates &dates,
+                                                bool includeLoans)
+{
+    const Statement moved = movements(items, dates, includeLoans, true);
+    const Statement condition = itemCondition(items, u"a"_s);
+    QStringList names;
+    for (const Figure &f : figures(true)) {
+        names << f.name;
+        if (dates.kind == StockDates::Kind::Split)
+            names << u"earlier_"_s + f.name;
+    }
+    QString select = u"SELECT a.bm, a.startnu"_s;
+    for (const QString &name : names)
+        select += u", COALESCE(m."_s + name + u", 0) AS "_s + name;
+    Statement s;
+    s.sql = select + u" FROM wwl_main a LEFT JOIN ("_s + moved.sql + u") m ON m.bm = a.bm"_s + condition.sql +
             u" ORDER BY a.bm"_s;
-    s.values = branchValues + itemValues;
+    s.values = moved.values + condition.values;
     return s;
 }
 
@@ -81,13 +167,25 @@ QList<StockRow> StockFormula::compute(db::Database &db, const StockItems &items,
 {
     const Statement s = statement(items, dates, includeLoans);
     QSqlQuery q = db.query(s.sql, s.values);
+    const bool split = dates.kind == StockDates::Kind::Split;
     QList<StockRow> rows;
     while (q.next()) {
         StockRow row;
         row.code = q.value(0).toString();
         row.opening = q.value(1);
-        row.inflow = q.value(2).toDouble();
-        row.outflow = q.value(3).toDouble();
+        const auto at = [&](int figure, bool earlier) {
+            return q.value(2 + (split ? 2 * figure + (earlier ? 1 : 0) : figure)).toDouble();
+        };
+        row.inflow = at(0, false);
+        row.outflow = at(1, false);
+        row.inflowAmount = at(2, false);
+        row.outflowAmount = at(3, false);
+        if (split) {
+            row.earlierInflow = at(0, true);
+            row.earlierOutflow = at(1, true);
+            row.earlierInflowAmount = at(2, true);
+            row.earlierOutflowAmount = at(3, true);
+        }
         rows.append(row);
     }
     return rows;

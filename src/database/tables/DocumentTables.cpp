@@ -94,9 +94,10 @@ TableDef lines(const DocumentKind &kind)
         return {keep(table), sheetLines(kind), {}, indexes};
     std::vector<ColumnDef> columns;
     if (kind.party == PartyKind::StocktakingSheet) {
-        // Adjustment lines come from a stocktaking sheet and carry no price.
-        columns = {text("jhbh"), text("ck"),    text("bm"), text("mcxh"),   text("gg"),
-                   text("dw"),   number("shl"), memo("bz"), integer("DNo"), businessType};
+        // Adjustment lines come from a stocktaking sheet and carry no price; je is the line's
+        // value where one is known (the stock reports count an empty one as 0).
+        columns = {text("jhbh"),  text("ck"), text("bm"),     text("mcxh"), text("gg"),  text("dw"),
+                   number("shl"), memo("bz"), integer("DNo"), businessType, number("je")};
     } else {
         columns = {text("jhbh"),    text("bm"),   text("mcxh"), text("gg"), text("dw"),     number("shl"),
                    number("Jshlh"), number("jj"), number("je"), memo("bz"), integer("DNo"), businessType};

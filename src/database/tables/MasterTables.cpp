@@ -14,7 +14,7 @@ std::vector<TableDef> masterTables()
           number("InPrice"),   number("OutPrice"), number("Price"),       number("DepotUp"),
           number("DepotDown"), text("tidai"),      text("shchgsh"),       integer("sbid"),
           text("sbmc"),        number("sblv"),     text("user_name_bh"),  date("dtime"),
-          stamp("EditTime"),   text("bz")},
+          stamp("EditTime"),   text("bz"),         number("syjc"),        number("qmjc")},
          {"bm"}},
 
         // Goods categories; each belongs to one warehouse, which it names.
