@@ -1,6 +1,7 @@
 #include "Schema.h"
 
 #include "SchemaDef.h"
+#include "Seed.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -58,6 +59,8 @@ const std::vector<Step> &steps()
         // The goods' stored balances brought forward and closing balances (syjc, qmjc) and the
         // adjustment lines' amount (je).
         {2, syncDeclaredTables},
+        // Functions added to the list since (2008, the goods selection of a stocktaking).
+        {3, addMissingFunctions},
     };
     return list;
 }

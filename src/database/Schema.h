@@ -13,7 +13,7 @@ struct TableDef;
 class Schema
 {
 public:
-    static constexpr int currentVersion = 2;
+    static constexpr int currentVersion = 3;
 
     // The version recorded in the database; 0 for an empty database, -1 for a database that holds
     // tables but no ZiVo version (a foreign database, never touched).

@@ -36,6 +36,23 @@ void seedNewInstallation(Database &db, const SeedValues &values)
     t.commit();
 }
 
+void addMissingFunctions(Database &db)
+{
+    // A database that is not seeded yet gets the whole list when it is.
+    if (!isSeeded(db))
+        return;
+    const QString admin = QString::fromUtf16(adminCode);
+    for (const FunctionEntry &entry : functionEntries()) {
+        if (db.scalar(u"SELECT COUNT(*) FROM wwl_dj WHERE F_ID = ?"_s, {entry.code}).toInt() > 0)
+            continue;
+        db.exec(u"INSERT INTO wwl_dj (F_ID, DJ_Name, Y_ID, S_ID) VALUES (?, ?, ?, ?)"_s,
+                {entry.code, entry.name, entry.groupId, entry.hidden ? u"F"_s : u"T"_s});
+        db.exec(u"INSERT INTO wwl_user1 (bm, F_ID, DSP, ADP, EDP, DLP, PRP, SHP, ZFP, JJ, JE, EXE, WGB) "
+                "VALUES (?, ?, 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y', 'Y')"_s,
+                {admin, entry.code});
+    }
+}
+
 bool isSeeded(Database &db)
 {
     return db.scalar(u"SELECT COUNT(*) FROM wwl_user WHERE bm = ?"_s, {QString::fromUtf16(adminCode)})

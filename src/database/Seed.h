@@ -21,5 +21,8 @@ struct SeedValues {
 void seedNewInstallation(Database &db, const SeedValues &values);
 // Whether the rows of a new installation are there (the administrator exists).
 bool isSeeded(Database &db);
+// Adds the functions of the list that an older database lacks, each with the administrator's full
+// rights, as a new installation has them.
+void addMissingFunctions(Database &db);
 
 } // namespace zivo::db

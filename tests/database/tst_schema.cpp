@@ -124,6 +124,28 @@ private Q_SLOTS:
         QVERIFY2(problems.join(u"\n"_s).contains(u"wwl_dw"_s), qPrintable(problems.join(u"\n"_s)));
     }
 
+    // A database made before a function joined the list gets it on upgrade, with the administrator's
+    // rights, so its button works there as on a new installation.
+    void upgradeAddsMissingFunctions_data() { test::addEngineRows(); }
+    void upgradeAddsMissingFunctions()
+    {
+        QFETCH(QString, engine);
+        test::TestHome home(engine);
+        db::Database &db = home.db();
+        db.exec(u"DELETE FROM wwl_dj WHERE F_ID = ?"_s, {u"2008"_s});
+        db.exec(u"DELETE FROM wwl_user1 WHERE F_ID = ?"_s, {u"2008"_s});
+        db.exec(u"DELETE FROM zivo_schema_version WHERE version > 2"_s);
+        db::Schema::upgrade(db);
+        QCOMPARE(db.scalar(u"SELECT DJ_Name FROM wwl_dj WHERE F_ID = ?"_s, {u"2008"_s}).toString(),
+                 u"货品资料盘点筛选"_s);
+        QCOMPARE(db.scalar(u"SELECT DSP FROM wwl_user1 WHERE F_ID = ? AND bm = ?"_s, {u"2008"_s, u"QZ508"_s})
+                     .toString(),
+                 u"Y"_s);
+        // Functions the database had keep their one row.
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM wwl_dj WHERE F_ID = ?"_s, {u"7000"_s}).toInt(), 1);
+        QCOMPARE(db::Schema::version(db), db::Schema::currentVersion);
+    }
+
     void rollbackLeavesNothing_data() { test::addEngineRows(); }
     void rollbackLeavesNothing()
     {
