@@ -18,14 +18,6 @@ using documents::DocumentTypes;
 using F = FormatKind;
 using Party = PartyFilter::Kind;
 
-const DocumentType &typeOf(const QString &key)
-{
-    const DocumentType *type = DocumentTypes::find(key);
-    if (!type)
-        throw std::logic_error("report over an unknown document type: " + key.toStdString());
-    return *type;
-}
-
 // Every report lists document lines the same way: the header t and its lines s, the goods item's
 // catalogue row b when there still is one, the period on the header's date, the voided documents
 // left out on request and the party on its column. The columns' expressions use t, s and b.
@@ -145,7 +137,7 @@ ReportColumn extraColumn(const QString &field, const QString &title)
 
 ReportDefinition detail(const DetailMember &m)
 {
-    const DocumentType &type = typeOf(m.typeKey);
+    const DocumentType &type = documentType(m.typeKey);
     QHash<QString, ReportColumn> extras;
     for (const auto &[field, title] : m.extras)
         extras.insert(field, extraColumn(field, title));
@@ -340,7 +332,7 @@ QList<DetailMember> detailMembers()
 // minus counted.
 ReportDefinition sheetDetail()
 {
-    const DocumentType &type = typeOf(u"pdzy"_s);
+    const DocumentType &type = documentType(u"pdzy"_s);
     QList<ReportColumn> c{
         {u"zf"_s, u"作废否"_s, F::Text, u"t.zf"_s},
         {u"pddh"_s, u"盘点单号"_s, F::Text, u"t.pddh"_s},
@@ -423,12 +415,20 @@ ReportDefinition adjustmentDetail()
     const QList<ReportChoice> choices = r.choices;
     r.statement = [c, choices](const ReportValues &values, db::Engine engine) {
         const int choice = values.choice >= 0 && values.choice < choices.size() ? values.choice : 0;
-        return lineStatement(typeOf(choices.at(choice).key), c, u"jhbh"_s, {}, values, engine);
+        return lineStatement(documentType(choices.at(choice).key), c, u"jhbh"_s, {}, values, engine);
     };
     return r;
 }
 
 } // namespace
+
+const DocumentType &documentType(const QString &key)
+{
+    const DocumentType *type = DocumentTypes::find(key);
+    if (!type)
+        throw std::logic_error("report over an unknown document type: " + key.toStdString());
+    return *type;
+}
 
 const std::vector<ReportDefinition> &ReportDefinitions::all()
 {

@@ -19,14 +19,6 @@ using documents::PartyKind;
 using F = FormatKind;
 using Party = PartyFilter::Kind;
 
-const DocumentType &typeOf(const QString &key)
-{
-    const DocumentType *type = DocumentTypes::find(key);
-    if (!type)
-        throw std::logic_error("summary over an unknown document type: " + key.toStdString());
-    return *type;
-}
-
 // The header a and its lines b of one type.
 QString linesOf(const DocumentType &type)
 {
@@ -247,7 +239,7 @@ QList<ReportColumn> summaryColumns(const SummaryMember &m, const DocumentType &i
 ReportStatement summaryStatement(const SummaryMember &m, const QList<ReportColumn> &columns,
                                  const PartyFilter &party, const ReportValues &values, db::Engine engine)
 {
-    const DocumentType &issues = typeOf(m.issueKey);
+    const DocumentType &issues = documentType(m.issueKey);
     ReportStatement statement;
     QStringList items;
     for (const ReportColumn &column : columns)
@@ -281,7 +273,7 @@ ReportStatement summaryStatement(const SummaryMember &m, const QList<ReportColum
         for (const QString &key : keys)
             on << u"z3."_s + key + u" = z1."_s + key;
         from += u" LEFT JOIN ("_s +
-                totals(typeOf(m.returnKey), m.rows, u"TN"_s, party, values, statement.values) +
+                totals(documentType(m.returnKey), m.rows, u"TN"_s, party, values, statement.values) +
                 u") z3 ON "_s + on.join(u" AND "_s);
     }
     statement.select = u"SELECT "_s + items.join(u", "_s) + from;
@@ -330,8 +322,8 @@ void footerOver(ReportDefinition &r)
 
 ReportDefinition summary(const SummaryMember &m)
 {
-    const DocumentType &issues = typeOf(m.issueKey);
-    if (!m.returnKey.isEmpty() && partyColumnOf(typeOf(m.returnKey)) != partyColumnOf(issues))
+    const DocumentType &issues = documentType(m.issueKey);
+    if (!m.returnKey.isEmpty() && partyColumnOf(documentType(m.returnKey)) != partyColumnOf(issues))
         throw std::logic_error("issues and returns with different parties: " + m.code.toStdString());
     ReportDefinition r = statisticsWindow(m.windowClass, m.caption, m.code);
     r.party.kind = byDepartment(issues) ? Party::Department : Party::Partner;
@@ -409,7 +401,7 @@ QString flowOf(const QStringList &keys, const QStringList &fields, const QList<F
         QStringList items = keys;
         for (qsizetype i = 0; i < fields.size(); ++i)
             items << part.expressions.at(i) + u" AS "_s + fields.at(i);
-        selects << u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + linesOf(typeOf(part.typeKey)) +
+        selects << u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + linesOf(documentType(part.typeKey)) +
                        limits(bound);
     }
     return selects.join(u" UNION ALL "_s);
@@ -602,7 +594,7 @@ ReportDefinition defectsPerDepartment()
         statement.select =
             u"SELECT a.bm_name AS bmName, b.bm AS bm, w.mcxh AS mcxh, w.gg AS gg, w.dw AS dw, "_s
             u"SUM(COALESCE(b.shl, 0)) AS cfdshl FROM "_s +
-            linesOf(typeOf(u"cfd"_s)) + u" LEFT JOIN wwl_main w ON w.bm = b.bm"_s + where +
+            linesOf(documentType(u"cfd"_s)) + u" LEFT JOIN wwl_main w ON w.bm = b.bm"_s + where +
             u" GROUP BY a.bm_name, b.bm, w.mcxh, w.gg, w.dw"_s;
         statement.orderBy = statement.key = u"bmName, bm"_s;
         return statement;

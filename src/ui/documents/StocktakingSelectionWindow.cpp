@@ -80,23 +80,6 @@ QVariant valueOf(const StocktakingItem &item, const QString &field)
 }
 
 // Takes the first goods the picker hands over as the list's one goods item, and closes the picker:
-// the list narrows to one goods, not to several.
-class GoodsCodeSink : public masterdata::GoodsLineSink
-{
-public:
-    QDialog *picker = nullptr; // the picker that hands the goods over
-    QString code;
-    bool addGoodsLine(const masterdata::GoodsPick &goods) override
-    {
-        if (!code.isEmpty())
-            return false;
-        code = goods.bm;
-        if (picker)
-            QTimer::singleShot(0, picker, &QDialog::accept);
-        return true;
-    }
-};
-
 } // namespace
 
 // The goods listed, as the grid reads them: each cell is taken from its goods when it is painted,
@@ -384,12 +367,9 @@ QString StocktakingSelectionWindow::goodsCode() const
 
 void StocktakingSelectionWindow::pickGoods()
 {
-    GoodsCodeSink sink;
-    GoodsPicker picker(m_context, &sink, this);
-    sink.picker = &picker;
-    picker.exec();
-    if (!sink.code.isEmpty())
-        setGoodsCode(sink.code);
+    const QString code = GoodsPicker::pickCode(m_context, this);
+    if (!code.isEmpty())
+        setGoodsCode(code);
 }
 
 bool StocktakingSelectionWindow::readList(const StocktakingFilter &filter, QList<StocktakingItem> *items)

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,36 @@ void GoodsPicker::pick(const WindowContext &context, masterdata::GoodsLineSink &
 {
     GoodsPicker picker(context, &sink, parent);
     picker.exec();
+}
+
+namespace {
+
+// Takes the first goods item the picker hands over and closes the picker.
+class FirstCodeSink : public masterdata::GoodsLineSink
+{
+public:
+    QDialog *picker = nullptr;
+    QString code;
+    bool addGoodsLine(const masterdata::GoodsPick &goods) override
+    {
+        if (!code.isEmpty())
+            return false;
+        code = goods.bm;
+        if (picker)
+            QTimer::singleShot(0, picker, &QDialog::accept);
+        return true;
+    }
+};
+
+} // namespace
+
+QString GoodsPicker::pickCode(const WindowContext &context, QWidget *parent)
+{
+    FirstCodeSink sink;
+    GoodsPicker picker(context, &sink, parent);
+    sink.picker = &picker;
+    picker.exec();
+    return sink.code;
 }
 
 void GoodsPicker::setKind(const QString &kind)

@@ -27,6 +27,9 @@ public:
 
     // Opens the picker modally for the sink, over parent.
     static void pick(const WindowContext &context, masterdata::GoodsLineSink &sink, QWidget *parent);
+    // Opens the picker modally for one goods code: the first item chosen closes it. Empty when the
+    // user closed it without choosing.
+    static QString pickCode(const WindowContext &context, QWidget *parent);
 
     GoodsBrowser *browser() const { return m_browser; }
     // The codes the sink has taken since the picker opened; they are no longer offered.

@@ -61,23 +61,6 @@ QHash<QString, RunState> &runStates()
     return states;
 }
 
-// Takes the first goods item the picker hands over into the item code box and closes the picker.
-class ItemCodeSink : public masterdata::GoodsLineSink
-{
-public:
-    QDialog *picker = nullptr;
-    QString code;
-    bool addGoodsLine(const masterdata::GoodsPick &goods) override
-    {
-        if (!code.isEmpty())
-            return false;
-        code = goods.bm;
-        if (picker)
-            QTimer::singleShot(0, picker, &QDialog::accept);
-        return true;
-    }
-};
-
 // The settings file's section of a report's goods boxes.
 QString itemsSection(const ReportDefinition &report)
 {
@@ -495,12 +478,9 @@ void ReportWindow::pickParty()
 
 void ReportWindow::pickItem()
 {
-    ItemCodeSink sink;
-    GoodsPicker picker(m_context, &sink, this);
-    sink.picker = &picker;
-    picker.exec();
-    if (!sink.code.isEmpty())
-        m_itemCode->setText(sink.code);
+    const QString code = GoodsPicker::pickCode(m_context, this);
+    if (!code.isEmpty())
+        m_itemCode->setText(code);
 }
 
 void ReportWindow::setFilterRowWanted(bool wanted)
