@@ -587,7 +587,7 @@ private Q_SLOTS:
                u"本期收入|金额 本期发出|数量 本期发出|金额 期末结存|数量 期末结存|金额 仓库 类别"_s;
         QTest::addRow("7803")
             << u"7803"_s << u"Tw_yjbb"_s << u"库存月结报表"_s << u"ConfigKuCunYueJie"_s << true << true
-            << false
+            << true
             << u"货品编码 特性代码 货品名称 货品规格 单位 上月结存 本月收入|数量 本月收入|金额 "
                u"本月发出|数量 本月发出|金额 本月结存 仓库 类别"_s;
         QTest::addRow("7804")

@@ -5,6 +5,7 @@
 #include "core/common/Wait.h"
 #include "core/gridtools/GridSource.h"
 #include "core/reports/ReportDefinition.h"
+#include "core/reports/ReportDefinitions.h"
 #include "support/ModalWindows.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
@@ -599,6 +600,29 @@ private Q_SLOTS:
         });
         QTest::mouseClick(window->findChild<QPushButton *>(u"printButton"_s), Qt::LeftButton);
         QVERIFY(preview);
+        QVERIFY(setup.prompter.messages.isEmpty());
+    }
+
+    // The monthly report shows the day its balance brought forward is counted up to, read-only:
+    // today at first, the day before the month once "计算上月结存" is ticked.
+    void monthlyReportShowsItsCutOff_data() { test::addEngineRows(); }
+    void monthlyReportShowsItsCutOff()
+    {
+        QFETCH(QString, engine);
+        Setup setup(engine);
+        const ReportDefinition *monthly = reports::ReportDefinitions::findByCode(u"7803"_s);
+        QVERIFY(monthly);
+        auto window = setup.open(*monthly);
+        auto *cutOff = window->findChild<QDateEdit *>(u"cutOffDate"_s);
+        QVERIFY(cutOff);
+        QVERIFY(cutOff->isReadOnly());
+        QCOMPARE(cutOff->date(), today);
+
+        window->findChild<QComboBox *>(u"warehouseBox"_s)->setCurrentText(u"主仓"_s);
+        QVERIFY(window->showData());
+        QCOMPARE(shownCodes(*window), QStringList({u"HP001"_s, u"HP002"_s}));
+        window->findChild<QCheckBox *>(u"option_carryForward"_s)->setChecked(true);
+        QCOMPARE(cutOff->date(), QDate(2024, 4, 30));
         QVERIFY(setup.prompter.messages.isEmpty());
     }
 };
