@@ -215,6 +215,28 @@ class TestReportEngine : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The copy without prices leaves out every column that shows a price or an amount, the deposit
+    // and the average price included; quantities stay.
+    void priceColumnsAreKnown_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("price");
+        QTest::newRow("unit price") << u"jj"_s << u"单价"_s << true;
+        QTest::newRow("amount by title") << u"qjjine"_s << u"初期结存|金额"_s << true;
+        QTest::newRow("deposit") << u"DinJin"_s << u"预交订金"_s << true;
+        QTest::newRow("average price") << u"price"_s << u"平均价"_s << true;
+        QTest::newRow("quantity") << u"shl"_s << u"进货数量"_s << false;
+        QTest::newRow("number") << u"jhbh"_s << u"进货单号"_s << false;
+    }
+    void priceColumnsAreKnown()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, title);
+        QFETCH(bool, price);
+        QCOMPARE(zivo::outside::ReportEngine::isPriceField(field, title), price);
+    }
+
     void init();
     void automaticDocumentLayout();
     void automaticTableChoice_data();

@@ -404,9 +404,9 @@ ReportColumn ReportEngine::automaticColumn(const ReportDataset &dataset, const Q
 
 bool ReportEngine::isPriceField(const QString &field, const QString &title)
 {
-    return containsAny(title, {u"单价"_s, u"价格"_s, u"金额"_s}) ||
-           isOneOf(field, {u"jj"_s, u"je"_s, u"dj"_s, u"djj"_s, u"inprice"_s, u"outprice"_s, u"hjje"_s,
-                           u"jejs"_s, u"djejs"_s});
+    return containsAny(title, {u"单价"_s, u"价格"_s, u"金额"_s, u"订金"_s, u"平均价"_s}) ||
+           isOneOf(field, {u"jj"_s, u"je"_s, u"dj"_s, u"djj"_s, u"price"_s, u"inprice"_s, u"outprice"_s,
+                           u"hjje"_s, u"jejs"_s, u"djejs"_s, u"dinjin"_s});
 }
 
 ReportLayout ReportEngine::withoutPrices(ReportLayout layout)

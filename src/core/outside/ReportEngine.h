@@ -58,8 +58,8 @@ public:
     static ReportColumn automaticColumn(const ReportDataset &dataset, const QString &field);
 
     // The layout without the columns and header fields that show unit prices or amounts: those
-    // whose title holds "单价", "价格" or "金额", or whose field is one of the program's price and
-    // amount fields (jj, je, dj, djj, inprice, outprice, ...).
+    // whose title holds "单价", "价格", "金额", "订金" or "平均价", or whose field is one of the
+    // program's price and amount fields (jj, je, dj, djj, price, inprice, outprice, DinJin, ...).
     static ReportLayout withoutPrices(ReportLayout layout);
     static bool isPriceField(const QString &field, const QString &title);
 
