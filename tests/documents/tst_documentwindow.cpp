@@ -715,13 +715,21 @@ private Q_SLOTS:
         saveReceipt(window.get(), *m_prompter);
         trigger(window.get(), u"previewNoPricesAction"_s);
         qDeleteAll(window->findChildren<ui::ReportPreviewWindow *>());
-        const outside::ReportLayout layout =
-            outside::ReportEngine::automaticLayout(window->printDatasets(), type.caption, false);
-        QStringList labels;
-        for (const outside::ReportHeaderField &f : layout.headerFields)
-            labels << f.label;
+        const auto labelsOf = [&](bool withPrices) {
+            QStringList labels;
+            for (const outside::ReportHeaderField &f :
+                 outside::ReportEngine::automaticLayout(window->printDatasets(), type.caption, withPrices)
+                     .headerFields)
+                labels << f.label;
+            return labels;
+        };
+        const QStringList labels = labelsOf(true);
         QVERIFY2(labels.contains(type.partyLabel), qPrintable(labels.join(u", "_s)));
         QCOMPARE(labels.contains(u"预交订金"_s), shown);
+        // The deposit is an amount: the copy without prices never prints it.
+        const QStringList withoutPrices = labelsOf(false);
+        QVERIFY2(withoutPrices.contains(type.partyLabel), qPrintable(withoutPrices.join(u", "_s)));
+        QVERIFY(!withoutPrices.contains(u"预交订金"_s));
     }
 
     // Without the print right the print menu is refused.
