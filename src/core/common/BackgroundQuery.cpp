@@ -2,9 +2,7 @@
 
 #include "Wait.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFutureWatcher>
 #include <QSemaphore>
@@ -60,32 +58,11 @@ QueryRows runOn(const db::DatabaseUrl &url, const BackgroundQuery::Work &work)
     }
 }
 
-// How long the thread may still wait without handling events: the quiet time is shared by every
-// wait since the thread last woke to handle events, so two quick waits in one step (a count, then
-// its sums) hold the thread no longer than one.
-int quietBudgetMs()
-{
-    thread_local QElapsedTimer sinceAwake;
-    thread_local bool watching = false;
-    if (!watching) {
-        QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-        if (!dispatcher)
-            return quickWorkMs;
-        QObject::connect(
-            dispatcher, &QAbstractEventDispatcher::awake, dispatcher, [] { sinceAwake.start(); },
-            Qt::DirectConnection);
-        watching = true;
-    }
-    if (!sinceAwake.isValid())
-        return quickWorkMs;
-    return int(std::max<qint64>(0, quickWorkMs - sinceAwake.elapsed()));
-}
-
 // Waits for work on a worker thread that releases `done` as it ends: quick work without handling
 // events, longer work with the caller's paint and timer events flowing.
 template <class T> T waitFor(QFuture<T> future, QSemaphore &done)
 {
-    if (!done.tryAcquire(1, quietBudgetMs()) && QCoreApplication::instance()) {
+    if (!done.tryAcquire(1, quickWorkMs) && QCoreApplication::instance()) {
         QFutureWatcher<T> watcher;
         QEventLoop loop;
         QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
