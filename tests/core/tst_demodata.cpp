@@ -227,7 +227,7 @@ private Q_SLOTS:
             QVERIFY2(db.scalar(u"SELECT COUNT(*) FROM "_s + table).toInt() >= 4, qPrintable(table));
     }
 
-    // Issues never take more than is on hand, so every goods item ends at zero or above.
+    // Dispatches never take more than is on hand, so every goods item ends at zero or above.
     void stockNeverNegative_data() { test::addEngineRows(); }
     void stockNeverNegative()
     {

@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(quantities(StockFormula::compute(home.db(), {}, dates, loans)), expected);
     }
 
-    // Receipts and issues from one day to another, both days included, as the period reports read
+    // Receipts and dispatches from one day to another, both days included, as the period reports read
     // them: (inflow, outflow) per item.
     void between_data()
     {

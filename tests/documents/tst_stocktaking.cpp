@@ -107,12 +107,12 @@ void fillFixture(db::Database &db)
 
 const QDate march1(2024, 3, 1), march31(2024, 3, 31);
 
-// "code:receipts/issues" per item, in list order.
+// "code:receipts/dispatches" per item, in list order.
 QStringList figures(const QList<StocktakingItem> &items)
 {
     QStringList out;
     for (const StocktakingItem &item : items)
-        out << item.bm + u':' + QString::number(item.receipts) + u'/' + QString::number(item.issues);
+        out << item.bm + u':' + QString::number(item.receipts) + u'/' + QString::number(item.dispatches);
     return out;
 }
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("loans");
         QTest::addColumn<QStringList>("receipts");
-        QTest::addColumn<QStringList>("issues");
+        QTest::addColumn<QStringList>("dispatches");
         for (const QString &e : test::testEngines()) {
             for (const Mode mode : {Mode::Selection, Mode::StockCards}) {
                 const char *name = mode == Mode::Selection ? "selection" : "stock cards";
@@ -226,7 +226,7 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, loans);
         QFETCH(QStringList, receipts);
-        QFETCH(QStringList, issues);
+        QFETCH(QStringList, dispatches);
         test::TestHome home(engine);
         fillFixture(home.db());
         test::TestContext context(home.db());
@@ -245,11 +245,11 @@ private Q_SLOTS:
         QTest::mouseClick(button(&window, u"btnShow"_s), Qt::LeftButton);
         QCOMPARE(column(window.grid(), u"bm"_s), (QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}));
         QCOMPARE(column(window.grid(), u"bqshr_shl"_s), receipts);
-        QCOMPARE(column(window.grid(), u"bqfch_shl"_s), issues);
+        QCOMPARE(column(window.grid(), u"bqfch_shl"_s), dispatches);
         double in = 0, out = 0;
         for (int i = 0; i < receipts.size(); ++i) {
             in += receipts[i].toDouble();
-            out += issues[i].toDouble();
+            out += dispatches[i].toDouble();
         }
         QCOMPARE(window.grid()->footerText(u"bqshr_shl"_s).toDouble(), in);
         QCOMPARE(window.grid()->footerText(u"bqfch_shl"_s).toDouble(), out);
@@ -394,7 +394,7 @@ private Q_SLOTS:
     void goodsPickerNarrowsTheList_data() { engineRows(); }
 
     // The stock cards: feature code, the book quantity at the month's end (opening + receipts −
-    // issues, empty without an opening quantity), an empty count column and the goods remark.
+    // dispatches, empty without an opening quantity), an empty count column and the goods remark.
     void stockCardColumns()
     {
         QFETCH(QString, engine);

@@ -275,10 +275,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("both") << u"1.5"_s << u"2.5"_s << u"2"_s;
         QTest::newRow("receipt price emptied") << QString() << u"2.5"_s << u"7"_s;
-        QTest::newRow("issue price not a number") << u"1"_s << u"."_s << u"7"_s;
+        QTest::newRow("outgoing price not a number") << u"1"_s << u"."_s << u"7"_s;
         QTest::newRow("full-width digits") << u"１.５"_s << u"２．５"_s << u"2"_s;
         QTest::newRow("receipt price NaN") << u"NaN"_s << u"2.5"_s << u"7"_s;
-        QTest::newRow("issue price with letters") << u"1"_s << u"3kg"_s << u"7"_s;
+        QTest::newRow("outgoing price with letters") << u"1"_s << u"3kg"_s << u"7"_s;
     }
     void averagePrice()
     {

@@ -340,7 +340,7 @@ private Q_SLOTS:
         COMPARE_FIGURE(rows[u"C"_s][u"kushl"_s], 4.0, u"C"_s);
         if (code == u"7801") {
             COMPARE_FIGURE(rows[u"A"_s][u"bqshr_shl"_s], 7.0, u"receipts"_s);
-            COMPARE_FIGURE(rows[u"A"_s][u"bqfch_shl"_s], 1.0, u"issues"_s);
+            COMPARE_FIGURE(rows[u"A"_s][u"bqfch_shl"_s], 1.0, u"dispatches"_s);
             COMPARE_FIGURE(rows[u"B"_s][u"bqshr_shl"_s], 3.0, u"receipts without opening"_s);
         }
         COMPARE_FIGURE(run(db, code, cutOff(code, day.addDays(-1)))[u"A"_s][u"kushl"_s], 10.0,
@@ -348,7 +348,7 @@ private Q_SLOTS:
     }
 
     // The summary values each line at quantity × price, an adjustment at the amount it stores (an
-    // empty one at 0), never at the item's price; a loan out lowers the issues and both closing
+    // empty one at 0), never at the item's price; a loan out lowers the dispatches and both closing
     // columns; an item without movement closes on its opening figures.
     void summaryValuesTheMovements_data() { test::addEngineRows(); }
     void summaryValuesTheMovements()
@@ -374,8 +374,8 @@ private Q_SLOTS:
         COMPARE_FIGURE(a[u"qjjine"_s], 1040.0, u"opening value"_s);
         COMPARE_FIGURE(a[u"bqshr_shl"_s], 8.0, u"receipts"_s);
         COMPARE_FIGURE(a[u"bqshr_jine"_s], 18.5, u"receipts value"_s);
-        COMPARE_FIGURE(a[u"bqfch_shl"_s], 4.0, u"issues"_s);
-        COMPARE_FIGURE(a[u"bqfch_jine"_s], 25.0, u"issues value"_s);
+        COMPARE_FIGURE(a[u"bqfch_shl"_s], 4.0, u"dispatches"_s);
+        COMPARE_FIGURE(a[u"bqfch_jine"_s], 25.0, u"dispatches value"_s);
         COMPARE_FIGURE(a[u"qmjc_shl"_s], 18.0, u"closing"_s);
         COMPARE_FIGURE(a[u"qmjc_jine"_s], 1033.5, u"closing value"_s);
 
@@ -394,12 +394,12 @@ private Q_SLOTS:
     // The monthly report: without "计算上月结存" the balance brought forward is the stored syjc (0
     // when empty); with it, the stock on the day before the month, a document of the first day
     // counting in the month. "只要本月收入\发出数据" keeps the items that moved, even when their
-    // receipts and issues cancel out.
+    // receipts and dispatches cancel out.
     void monthlyBalances_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QStringList>("expected"); // "item brought-forward receipts issues closing"
+        QTest::addColumn<QStringList>("expected"); // "item brought-forward receipts dispatches closing"
         const QString carry = QString::fromUtf16(reports::options::carryForward);
         const QString moved = QString::fromUtf16(reports::options::movedOnly);
         for (const QString &e : test::testEngines()) {

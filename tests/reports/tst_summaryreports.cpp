@@ -23,13 +23,13 @@ namespace {
 // How a statistic's rows are made.
 enum class Shape { ItemParty, Party, Item, Line };
 
-// The local statistics: code, window class, shape, the issuing type, the returning type the
+// The local statistics: code, window class, shape, the main type, the returning type the
 // fixture fills, and whether the report shows returns and net.
 struct Local {
     const char *code;
     const char *windowClass;
     Shape shape;
-    const char *issues;
+    const char *mainType;
     const char *returns;
     bool showsReturns;
 };
@@ -88,26 +88,26 @@ void addParties(db::Database &db)
             {fixture::department1, fixture::departmentName1, fixture::department2, u"仓务部"_s});
 }
 
-// The local fixture, for parties P1 and P2 of the issuing type:
-//   issues   I1 05-10 P1: HP001 2 at 3, HP002 1 at 5      I2 05-12 P1 voided: HP001 10
+// The local fixture, for parties P1 and P2 of the main type:
+//   main     I1 05-10 P1: HP001 2 at 3, HP002 1 at 5      I2 05-12 P1 voided: HP001 10
 //            I3 05-15 P1 flag null: HP001 7                I4 05-31 P1: HP002 1 at 5
 //            I5 06-01 P2: HP001 100 (after)                I6 04-30 P2: HP002 100 (before)
 //   returns  R1 05-11 P1: HP001 5 at 3                     R2 05-13 P2: HP001 4 at 2
 //            R3 05-14 P1 voided: HP002 1 at 5             R4 05-16 P1 flag null: HP002 1 at 5
-//            R5 05-20 P1: HP009 2 at 1 (never issued)
+//            R5 05-20 P1: HP009 2 at 1 (never in the main type)
 //   another type beside them (purchases beside the sales, sales beside the purchases) with HPN.
-void fillLocal(db::Database &db, const QString &issues, const QString &returns)
+void fillLocal(db::Database &db, const QString &mainType, const QString &returns)
 {
     db::Transaction t(db);
     fixture::addGoods(db);
     addParties(db);
     using fixture::addDocument;
-    addDocument(db, issues, u"I1"_s, {2024, 5, 10}, u"N"_s, 1, {{u"HP001"_s, 2, 3}, {u"HP002"_s, 1, 5}});
-    addDocument(db, issues, u"I2"_s, {2024, 5, 12}, u"Y"_s, 1, {{u"HP001"_s, 10, 3}});
-    addDocument(db, issues, u"I3"_s, {2024, 5, 15}, QVariant(), 1, {{u"HP001"_s, 7, 3}});
-    addDocument(db, issues, u"I4"_s, fixture::periodTo, u"N"_s, 1, {{u"HP002"_s, 1, 5}});
-    addDocument(db, issues, u"I5"_s, {2024, 6, 1}, u"N"_s, 2, {{u"HP001"_s, 100, 1}});
-    addDocument(db, issues, u"I6"_s, {2024, 4, 30}, u"N"_s, 2, {{u"HP002"_s, 100, 1}});
+    addDocument(db, mainType, u"I1"_s, {2024, 5, 10}, u"N"_s, 1, {{u"HP001"_s, 2, 3}, {u"HP002"_s, 1, 5}});
+    addDocument(db, mainType, u"I2"_s, {2024, 5, 12}, u"Y"_s, 1, {{u"HP001"_s, 10, 3}});
+    addDocument(db, mainType, u"I3"_s, {2024, 5, 15}, QVariant(), 1, {{u"HP001"_s, 7, 3}});
+    addDocument(db, mainType, u"I4"_s, fixture::periodTo, u"N"_s, 1, {{u"HP002"_s, 1, 5}});
+    addDocument(db, mainType, u"I5"_s, {2024, 6, 1}, u"N"_s, 2, {{u"HP001"_s, 100, 1}});
+    addDocument(db, mainType, u"I6"_s, {2024, 4, 30}, u"N"_s, 2, {{u"HP002"_s, 100, 1}});
     if (!returns.isEmpty()) {
         addDocument(db, returns, u"R1"_s, {2024, 5, 11}, u"N"_s, 1, {{u"HP001"_s, 5, 3}});
         addDocument(db, returns, u"R2"_s, {2024, 5, 13}, u"N"_s, 2, {{u"HP001"_s, 4, 2}});
@@ -115,7 +115,7 @@ void fillLocal(db::Database &db, const QString &issues, const QString &returns)
         addDocument(db, returns, u"R4"_s, {2024, 5, 16}, QVariant(), 1, {{u"HP002"_s, 1, 5}});
         addDocument(db, returns, u"R5"_s, {2024, 5, 20}, u"N"_s, 1, {{u"HP009"_s, 2, 1}});
     }
-    const QString other = issues == u"jhd"_s || returns == u"jhd"_s ? u"xsd"_s : u"jhd"_s;
+    const QString other = mainType == u"jhd"_s || returns == u"jhd"_s ? u"xsd"_s : u"jhd"_s;
     addDocument(db, other, u"O1"_s, {2024, 5, 10}, u"N"_s, 1, {{u"HPN"_s, 50, 1}});
     t.commit();
 }
@@ -156,15 +156,15 @@ enum class Pick { Nobody, First, Second, TypedOnly };
 // The rows the local fixture gives, as render() shows them.
 QStringList expectedLocal(const Local &m, Pick pick)
 {
-    const bool department = isDepartment(QString::fromLatin1(m.issues));
+    const bool department = isDepartment(QString::fromLatin1(m.mainType));
     const QString name = department ? fixture::departmentName1 : fixture::partnerName1;
     const QString code = department ? QString::number(fixture::department1) : fixture::partnerCode1;
-    // P2 issued nothing in the period and a typed name without a pick names nobody.
+    // P2 has no main lines in the period and a typed name without a pick names nobody.
     if (pick == Pick::Second || pick == Pick::TypedOnly)
         return {};
-    const auto row = [&](const QStringList &head, const QStringList &issued, const QStringList &returned,
+    const auto row = [&](const QStringList &head, const QStringList &mainLines, const QStringList &returned,
                          const QStringList &net) {
-        return (head + issued + (m.showsReturns ? returned + net : QStringList())).join(u'|');
+        return (head + mainLines + (m.showsReturns ? returned + net : QStringList())).join(u'|');
     };
     switch (m.shape) {
     case Shape::ItemParty:
@@ -305,10 +305,10 @@ private Q_SLOTS:
     }
 
     // Every local statistic over the fixture: only the lines of documents flagged exactly "N" in
-    // the period count; rows are what was issued, so a party or item with returns alone is none;
-    // the net is issues less returns, below 0 where more came back; a picked party limits issues and
-    // returns alike; another type's documents never count.
-    void totalsTheIssuesAndReturns_data()
+    // the period count; rows are what the main type holds, so a party or item with returns alone is none;
+    // the net is the main lines less returns, below 0 where more came back; a picked party limits the main
+    // lines and returns alike; another type's documents never count.
+    void totalsTheMainLinesAndReturns_data()
     {
         QTest::addColumn<QString>("engine");
         QTest::addColumn<int>("member");
@@ -316,16 +316,16 @@ private Q_SLOTS:
             for (int i = 0; i < locals().size(); ++i)
                 QTest::newRow(rowName(e, locals().at(i).code)) << e << i;
     }
-    void totalsTheIssuesAndReturns()
+    void totalsTheMainLinesAndReturns()
     {
         QFETCH(QString, engine);
         QFETCH(int, member);
         const Local &m = locals().at(member);
         test::TestHome home(engine);
         db::Database &db = home.db();
-        fillLocal(db, QString::fromLatin1(m.issues), QString::fromLatin1(m.returns));
+        fillLocal(db, QString::fromLatin1(m.mainType), QString::fromLatin1(m.returns));
         const ReportDefinition &report = reportOf(QString::fromLatin1(m.code));
-        const bool department = isDepartment(QString::fromLatin1(m.issues));
+        const bool department = isDepartment(QString::fromLatin1(m.mainType));
         QCOMPARE(report.party.kind,
                  department ? reports::PartyFilter::Kind::Department : reports::PartyFilter::Kind::Partner);
 

@@ -28,8 +28,8 @@ const TypePlan typePlans[] = {
     {u"cfd", 25, 3, Raw | Material | Semi | Finished, 0.01, 0.1, TypePlan::Average},
     {u"chuku", 40, 4, Raw | Semi, 0.2, 1.0, TypePlan::Average},
     {u"ruku", 40, 4, Semi | Finished, 0.2, 1.0, TypePlan::Receipt},
-    {u"xsd", 220, 12, Finished | Merchandise, 0.2, 1.0, TypePlan::Issue},
-    {u"xsthd", 20, 3, Finished | Merchandise, 0.01, 0.1, TypePlan::Issue},
+    {u"xsd", 220, 12, Finished | Merchandise, 0.2, 1.0, TypePlan::Outgoing},
+    {u"xsthd", 20, 3, Finished | Merchandise, 0.01, 0.1, TypePlan::Outgoing},
 };
 
 } // namespace
@@ -326,9 +326,9 @@ void Filler::document(TypeState &s, const QDate &date)
     for (const auto &[g, q] : lines) {
         const Goods &goods = m_goods[g];
         const CategoryRow &c = categoryRows[goods.category];
-        double rmb = plan.price == TypePlan::Receipt ? goods.inPrice
-                     : plan.price == TypePlan::Issue ? goods.outPrice
-                                                     : goods.price;
+        double rmb = plan.price == TypePlan::Receipt    ? goods.inPrice
+                     : plan.price == TypePlan::Outgoing ? goods.outPrice
+                                                        : goods.price;
         if (t.key == u"jhd"_s || t.key == u"thd"_s || t.key == u"xsd"_s || t.key == u"xsthd"_s)
             rmb *= m_rng.real(0.95, 1.05);
         const double jj = roundPrice(rmb / rate);
@@ -378,7 +378,7 @@ void Filler::stocktaking(const QDate &date)
     TypeState &sheetType = state(u"pdzy"_s);
     const int quarter = date.year() * 4 + date.month() / 3;
     for (int k = 0; k < 2; ++k) {
-        // Consumables are issued as used and never counted.
+        // Consumables are handed out as used and never counted.
         const int warehouse = (quarter * 2 + k) % consumablesWarehouse;
         const QString ck = QString::fromUtf16(warehouseNames[warehouse]);
         const qint64 day = date.toJulianDay();
@@ -454,7 +454,7 @@ void Filler::adjustment(const Adjustment &a)
 {
     TypeState &s = state(a.up ? u"dzd"_s : u"djd"_s);
     const QDate date = QDate::fromJulianDay(a.day);
-    // What was issued since the count cannot be written off a second time.
+    // What went out since the count cannot be written off a second time.
     QList<QPair<int, double>> lines;
     for (const auto &[g, q] : a.lines) {
         const double left = a.up ? q : std::min(q, std::floor(std::max(0.0, m_stock[g])));

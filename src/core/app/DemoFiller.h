@@ -57,7 +57,7 @@ struct TypePlan {
     int maxLines;
     int goods;
     double qtyLo, qtyHi;
-    enum Price { Receipt, Average, Issue } price;
+    enum Price { Receipt, Average, Outgoing } price;
 };
 
 class Random

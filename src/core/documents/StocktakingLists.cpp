@@ -11,7 +11,7 @@ QVariant StocktakingItem::bookQuantity() const
 {
     if (opening.isNull() || db::valueText(opening).isEmpty())
         return {};
-    return opening.toDouble() + receipts - issues;
+    return opening.toDouble() + receipts - dispatches;
 }
 
 Row StocktakingItem::sheetLine() const
@@ -48,7 +48,7 @@ QList<StocktakingItem> StocktakingLists::goods(db::Database &db, const Stocktaki
         item.bz = q.value(6).toString();
         item.opening = q.value(7);
         item.receipts = q.value(8).toDouble();
-        item.issues = q.value(9).toDouble();
+        item.dispatches = q.value(9).toDouble();
         result.append(item);
     }
     return result;

@@ -27,15 +27,15 @@ struct StocktakingFilter {
 // One goods item of the lists: its catalogue columns and what moved in the period.
 struct StocktakingItem {
     QString ck, bm, bm2, mcxh, gg, dw, bz;
-    QVariant opening;    // startnu; null when the catalogue holds none
-    double receipts = 0; // 本月收入 bqshr_shl
-    double issues = 0;   // 本月发出 bqfch_shl
+    QVariant opening;      // startnu; null when the catalogue holds none
+    double receipts = 0;   // 本月收入 bqshr_shl
+    double dispatches = 0; // 本月发出 bqfch_shl
 
-    // 现有库存量 kushl: the opening quantity plus the period's receipts minus its issues; null
+    // 现有库存量 kushl: the opening quantity plus the period's receipts minus its dispatches; null
     // when the opening quantity is null, as the stock query shows it.
     QVariant bookQuantity() const;
     // Whether anything came in or went out in the period.
-    bool moved() const { return receipts != 0 || issues != 0; }
+    bool moved() const { return receipts != 0 || dispatches != 0; }
     // The sheet line the goods makes: ck, bm, mcxh, gg, dw.
     Row sheetLine() const;
 };

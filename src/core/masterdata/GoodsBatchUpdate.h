@@ -34,7 +34,7 @@ public:
     BatchResult setPlace(const QString &warehouse, const QString &category, const QString &abcClass);
     // One column of every marked row. Numbers must read as DecimalInput reads them (refusal() then
     // says why); a feature code stays unique, so it is set on one row at a time and only when no
-    // other goods has it. A new receipt or issue price also renews the average price of the rows
+    // other goods has it. A new receipt or outgoing price also renews the average price of the rows
     // that have both.
     BatchResult setColumn(const QString &field, const QString &value);
 

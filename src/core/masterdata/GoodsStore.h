@@ -78,7 +78,7 @@ public:
     // A new row as the add window starts it: prices and opening quantity 0, leibID 0, approved,
     // created on the login date by the current user, the code shown as "自动编号".
     static Goods fresh();
-    // The average price after a change of the receipt or issue price: their mean when both are filled
+    // The average price after a change of the receipt or outgoing price: their mean when both are filled
     // in, else the price as it was.
     static QString averagePrice(const QString &inPrice, const QString &outPrice, const QString &price);
     // The function whose rights row decides add, edit and delete (ADP, EDP, DLP exactly "Y").

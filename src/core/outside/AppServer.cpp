@@ -131,7 +131,7 @@ QList<ProviderDef> makeProviders()
         query(u"DP_CheLiang_view_ms"_s),
         table(u"DPChuCheGL"_s, u"WChuCheGL"_s),
 
-        // Sample notices and the sample issue register.
+        // Sample notices and the sample hand-out register.
         table(u"DP_E_YangBanT"_s, u"E_YangBanT"_s),
         table(u"DP_E_YangBan"_s, u"E_YangBan"_s),
         table(u"DP_back"_s, u"E_YangBanT"_s),

@@ -82,7 +82,7 @@ StockDates upTo(const QDate &cutOff)
     return cutOff.isValid() ? StockDates::upTo(cutOff) : StockDates::all();
 }
 
-// startnu + receipts − issues: empty when the opening quantity is.
+// startnu + receipts − dispatches: empty when the opening quantity is.
 const QString stockOnHand = u"a.startnu + "_s + moved(u"inflow"_s) + u" - "_s + moved(u"outflow"_s);
 
 ReportDefinition stockReport(const QString &code, const QString &caption, const QString &windowClass,
@@ -192,7 +192,7 @@ ReportDefinition stockSummary()
     return r;
 }
 
-// 库存月结报表: per item the balance brought forward, the month's receipts and issues with their
+// 库存月结报表: per item the balance brought forward, the month's receipts and dispatches with their
 // value and the closing balance. The balance brought forward is the catalogue's stored syjc, or,
 // with "计算上月结存", the stock on the day before the month, from the same pass over the lines.
 ReportDefinition monthlyReport()
@@ -239,7 +239,7 @@ ReportDefinition monthlyReport()
         }
         const StockDates dates =
             carry ? StockDates::split(values.from, values.to) : StockDates::between(values.from, values.to);
-        // An item that moved has a row of sums; the receipts and issues may still cancel out to a
+        // An item that moved has a row of sums; the receipts and dispatches may still cancel out to a
         // pair that is not zero.
         const QString movedOnly =
             values.has(options::movedOnly) ? u"(m.inflow <> 0 OR m.outflow <> 0)"_s : QString();

@@ -27,7 +27,7 @@ QString linesOf(const DocumentType &type)
 }
 
 // ---------------------------------------------------------------------------------------------
-// The local statistics: the lines of an issuing type (and of its returning type) totalled per item
+// The local statistics: the lines of a main type (and of its returning type) totalled per item
 // and party, per party or per item, or listed line by line.
 
 enum class Rows { ItemParty, Party, Item, Line };
@@ -37,11 +37,11 @@ struct SummaryMember {
     QString caption;
     QString code;
     Rows rows = Rows::ItemParty;
-    QString issueKey;
-    QString returnKey;  // empty: the issues alone, without returns and net
-    QString issueWord;  // "进货": "进货数量", "进货金额"; empty: "数量", "金额"
+    QString mainKey;
+    QString returnKey;  // empty: the main lines alone, without returns and net
+    QString mainWord;   // "进货": "进货数量", "进货金额"; empty: "数量", "金额"
     QString returnWord; // "退货"
-    QString partyLabel; // the name box's label; empty: the one of the issuing type's party
+    QString partyLabel; // the name box's label; empty: the one of the main type's party
 };
 
 bool byDepartment(const DocumentType &type)
@@ -182,13 +182,13 @@ QList<ReportColumn> itemPlaceColumns()
     };
 }
 
-// The figure columns: the issues, and with returns the returns and the net, which counts a side
+// The figure columns: the main type's, and with returns the returns and the net, which counts a side
 // without lines as 0 and goes below 0 when more came back than went out.
 QList<ReportColumn> figureColumns(const SummaryMember &m)
 {
     QList<ReportColumn> c{
-        {u"JNShl"_s, m.issueWord + u"数量"_s, F::Quantity, u"z1.JNShl"_s},
-        {u"JNje"_s, m.issueWord + u"金额"_s, F::Money, u"z1.JNje"_s},
+        {u"JNShl"_s, m.mainWord + u"数量"_s, F::Quantity, u"z1.JNShl"_s},
+        {u"JNje"_s, m.mainWord + u"金额"_s, F::Money, u"z1.JNje"_s},
     };
     if (m.returnKey.isEmpty())
         return c;
@@ -200,10 +200,10 @@ QList<ReportColumn> figureColumns(const SummaryMember &m)
     return c;
 }
 
-QList<ReportColumn> summaryColumns(const SummaryMember &m, const DocumentType &issues)
+QList<ReportColumn> summaryColumns(const SummaryMember &m, const DocumentType &mainType)
 {
-    const auto [nameTitle, codeTitle] = partyTitles(issues);
-    const ReportColumn name{u"MName"_s, nameTitle, F::Text, partyNameColumn(issues)};
+    const auto [nameTitle, codeTitle] = partyTitles(mainType);
+    const ReportColumn name{u"MName"_s, nameTitle, F::Text, partyNameColumn(mainType)};
     QList<ReportColumn> c;
     switch (m.rows) {
     case Rows::ItemParty:
@@ -233,13 +233,13 @@ QList<ReportColumn> summaryColumns(const SummaryMember &m, const DocumentType &i
     return c;
 }
 
-// The statement of a local statistic: the issuing type's totals (z1) are the rows, so a pair, party
+// The statement of a local statistic: the main type's totals (z1) are the rows, so a pair, party
 // or item with returns alone is no row; the returns (z3) join them on the same grouping, the
 // party's name (z4) and the catalogue row (z5) as far as there still are such rows.
 ReportStatement summaryStatement(const SummaryMember &m, const QList<ReportColumn> &columns,
                                  const PartyFilter &party, const ReportValues &values, db::Engine engine)
 {
-    const DocumentType &issues = documentType(m.issueKey);
+    const DocumentType &mainType = documentType(m.mainKey);
     ReportStatement statement;
     QStringList items;
     for (const ReportColumn &column : columns)
@@ -249,8 +249,9 @@ ReportStatement summaryStatement(const SummaryMember &m, const QList<ReportColum
         const QString rowId = db::Dialect::create(engine)->rowIdentity();
         items << u"a.gy_bh AS MBhao"_s << u"b.DNo AS DNo"_s
               << u"CAST(b."_s + rowId + u" AS TEXT) AS lineid"_s;
-        statement.select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + linesOf(issues) +
-                           partyNameJoin(issues, u"a.gy_bh"_s) + u" LEFT JOIN wwl_main z5 ON z5.bm = b.bm"_s +
+        statement.select = u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + linesOf(mainType) +
+                           partyNameJoin(mainType, u"a.gy_bh"_s) +
+                           u" LEFT JOIN wwl_main z5 ON z5.bm = b.bm"_s +
                            localLimits(party, values, statement.values);
         statement.orderBy = u"MBhao, rq, jhbh, DNo, lineid"_s;
         statement.key = u"lineid"_s;
@@ -263,9 +264,9 @@ ReportStatement summaryStatement(const SummaryMember &m, const QList<ReportColum
                          [&](const ReportColumn &c) { return c.field == key; }))
             items << u"z1."_s + key + u" AS "_s + key;
     QString from =
-        u" FROM ("_s + totals(issues, m.rows, u"JN"_s, party, values, statement.values) + u") z1"_s;
+        u" FROM ("_s + totals(mainType, m.rows, u"JN"_s, party, values, statement.values) + u") z1"_s;
     if (m.rows != Rows::Item)
-        from += partyNameJoin(issues, u"z1.MBhao"_s);
+        from += partyNameJoin(mainType, u"z1.MBhao"_s);
     if (m.rows != Rows::Party)
         from += u" LEFT JOIN wwl_main z5 ON z5.bm = z1.bm"_s;
     if (!m.returnKey.isEmpty()) {
@@ -322,16 +323,16 @@ void footerOver(ReportDefinition &r)
 
 ReportDefinition summary(const SummaryMember &m)
 {
-    const DocumentType &issues = documentType(m.issueKey);
-    if (!m.returnKey.isEmpty() && partyColumnOf(documentType(m.returnKey)) != partyColumnOf(issues))
-        throw std::logic_error("issues and returns with different parties: " + m.code.toStdString());
+    const DocumentType &mainType = documentType(m.mainKey);
+    if (!m.returnKey.isEmpty() && partyColumnOf(documentType(m.returnKey)) != partyColumnOf(mainType))
+        throw std::logic_error("main and returning types with different parties: " + m.code.toStdString());
     ReportDefinition r = statisticsWindow(m.windowClass, m.caption, m.code);
-    r.party.kind = byDepartment(issues) ? Party::Department : Party::Partner;
-    r.party.label = m.partyLabel.isEmpty() ? partyLabelOf(issues) : m.partyLabel;
+    r.party.kind = byDepartment(mainType) ? Party::Department : Party::Partner;
+    r.party.label = m.partyLabel.isEmpty() ? partyLabelOf(mainType) : m.partyLabel;
     r.party.pickKey =
-        byDepartment(issues) ? lookupnames::GetBuMen.toString() : lookupnames::GetGYSName.toString();
-    r.party.column = partyColumnOf(issues);
-    r.columns = summaryColumns(m, issues);
+        byDepartment(mainType) ? lookupnames::GetBuMen.toString() : lookupnames::GetGYSName.toString();
+    r.party.column = partyColumnOf(mainType);
+    r.columns = summaryColumns(m, mainType);
     footerOver(r);
     const PartyFilter party = r.party;
     const QList<ReportColumn> columns = r.columns;
@@ -344,19 +345,19 @@ ReportDefinition summary(const SummaryMember &m)
 QList<SummaryMember> summaryMembers()
 {
     const auto member = [](const QString &windowClass, const QString &caption, const QString &code, Rows rows,
-                           const QString &issues, const QString &returns) {
+                           const QString &mainType, const QString &returns) {
         SummaryMember m;
         m.windowClass = windowClass;
         m.caption = caption;
         m.code = code;
         m.rows = rows;
-        m.issueKey = issues;
+        m.mainKey = mainType;
         m.returnKey = returns;
         static const QHash<QString, QString> words{
             {u"jhd"_s, u"进货"_s}, {u"thd"_s, u"退货"_s}, {u"xsd"_s, u"销售"_s},   {u"xsthd"_s, u"退回"_s},
             {u"lld"_s, u"领料"_s}, {u"tld"_s, u"退料"_s}, {u"chuku"_s, u"出库"_s}, {u"ruku"_s, u"入库"_s},
         };
-        m.issueWord = words.value(issues);
+        m.mainWord = words.value(mainType);
         m.returnWord = words.value(returns);
         return m;
     };

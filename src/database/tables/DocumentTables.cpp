@@ -107,11 +107,11 @@ TableDef lines(const DocumentKind &kind)
     return {keep(table), std::move(columns), {}, indexes};
 }
 
-// Consumables documents: requisition, receipt and issue, each a header and its lines keyed by Mno.
+// Consumables documents: requisition, receipt and hand-out, each a header and its lines keyed by Mno.
 struct ConsumablesKind {
     const char *header;
     const char *lines;
-    bool requisition; // approver columns; receipts and issues have a warehouse and a document kind instead
+    bool requisition; // approver columns; receipts and hand-outs have a warehouse and a document kind instead
 };
 
 TableDef consumablesHeader(const ConsumablesKind &kind)

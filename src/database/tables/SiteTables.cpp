@@ -85,7 +85,7 @@ std::vector<TableDef> siteTables()
           text("bz")},
          {}},
 
-        // Sample notices, and the samples issued against them (YB_NO_T).
+        // Sample notices, and the samples handed out against them (YB_NO_T).
         {"E_YangBanT",
          {text("YB_NO"),     text("YB_DH"),   date("YB_LuRuRQ"), date("YB_LaiRQ"), date("YB_ChuBRQ"),
           date("YB_JhRQ"),   text("YB_NAME"), text("YB_GG"),     number("YB_SHL"), text("YB_DW"),

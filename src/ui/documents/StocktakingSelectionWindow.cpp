@@ -45,12 +45,12 @@ QList<GridColumn> columnsOf(StocktakingSelectionWindow::Mode mode)
     const GridColumn ck{u"ck"_s, u"仓库名称"_s}, bm{u"bm"_s, u"货品编码"_s}, bm2{u"bm2"_s, u"特性代码"_s},
         mcxh{u"mcxh"_s, u"货品名称"_s}, gg{u"gg"_s, u"货品规格"_s}, dw{u"dw"_s, u"单位"_s},
         receipts{u"bqshr_shl"_s, u"本月收入"_s, ColumnKind::Number},
-        issues{u"bqfch_shl"_s, u"本月发出"_s, ColumnKind::Number},
+        dispatches{u"bqfch_shl"_s, u"本月发出"_s, ColumnKind::Number},
         book{u"kushl"_s, u"现有库存量"_s, ColumnKind::Number},
         counted{u"pdshl"_s, u"盘点数量"_s, ColumnKind::Number}, bz{u"bz"_s, u"货品备注"_s};
     if (mode == StocktakingSelectionWindow::Mode::Selection)
-        return {ck, bm, mcxh, gg, dw, receipts, issues};
-    return {ck, bm, bm2, mcxh, gg, dw, receipts, issues, book, counted, bz};
+        return {ck, bm, mcxh, gg, dw, receipts, dispatches};
+    return {ck, bm, bm2, mcxh, gg, dw, receipts, dispatches, book, counted, bz};
 }
 
 QVariant valueOf(const StocktakingItem &item, const QString &field)
@@ -70,7 +70,7 @@ QVariant valueOf(const StocktakingItem &item, const QString &field)
     if (field == u"bqshr_shl")
         return item.receipts;
     if (field == u"bqfch_shl")
-        return item.issues;
+        return item.dispatches;
     if (field == u"kushl")
         return item.bookQuantity();
     if (field == u"bz")
