@@ -5,6 +5,7 @@
 //   cmake -S . -B build -DZIVO_BENCH=ON && cmake --build build --target bench_documents zivo
 //   build/bench/bench_documents [documents] [postgresql://…/maintenance-db]
 
+#include "BenchHome.h"
 #include "BenchSupport.h"
 #include "core/app/DemoData.h"
 #include "core/common/BatchInsert.h"
@@ -222,32 +223,6 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     const int documents = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
-    {
-        QTemporaryDir dir;
-        Home home(dir.path());
-        home.ensureFolders();
-        Home::setCurrent(home);
-        run(home, documents);
-    }
-    if (argc > 2) {
-        QString error;
-        db::DatabaseUrl server = db::DatabaseUrl::parse(QString::fromLocal8Bit(argv[2]), &error);
-        if (!error.isEmpty()) {
-            std::printf("%s\n", qPrintable(error));
-            return 1;
-        }
-        {
-            const std::unique_ptr<db::Database> admin = db::Database::open(server);
-            admin->exec(u"DROP DATABASE IF EXISTS zivo_bench_documents"_s);
-            admin->exec(u"CREATE DATABASE zivo_bench_documents"_s);
-        }
-        server.dbname = u"zivo_bench_documents"_s;
-        QTemporaryDir dir;
-        Home home(dir.path());
-        home.ensureFolders();
-        Home::setCurrent(home);
-        home.setDatabaseUrl(server);
-        run(home, documents);
-    }
-    return 0;
+    return bench::runOnEngines(argc > 2 ? argv[2] : nullptr, u"zivo_bench_documents"_s, true,
+                               [&](const Home &home) { run(home, documents); });
 }

@@ -6,6 +6,7 @@
 //   cmake --build build-rel --target bench_stock
 //   build-rel/bench/bench_stock [lines] [goods] [postgresql://…/maintenance-db]
 
+#include "BenchHome.h"
 #include "core/app/DemoData.h"
 #include "core/common/Clock.h"
 #include "core/common/Home.h"
@@ -146,32 +147,7 @@ int main(int argc, char **argv)
     const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
     const int goods = argc > 2 ? std::max(1, atoi(argv[2])) : 5000;
     // ZIVO_BENCH_PG_ONLY=1 measures the server alone.
-    if (qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0 || argc <= 3) {
-        QTemporaryDir dir;
-        Home home(dir.path());
-        home.ensureFolders();
-        Home::setCurrent(home);
-        run(home, lines, goods);
-    }
-    if (argc > 3) {
-        QString error;
-        db::DatabaseUrl server = db::DatabaseUrl::parse(QString::fromLocal8Bit(argv[3]), &error);
-        if (!error.isEmpty()) {
-            std::printf("%s\n", qPrintable(error));
-            return 1;
-        }
-        {
-            const std::unique_ptr<db::Database> admin = db::Database::open(server);
-            admin->exec(u"DROP DATABASE IF EXISTS zivo_bench_stock"_s);
-            admin->exec(u"CREATE DATABASE zivo_bench_stock"_s);
-        }
-        server.dbname = u"zivo_bench_stock"_s;
-        QTemporaryDir dir;
-        Home home(dir.path());
-        home.ensureFolders();
-        Home::setCurrent(home);
-        home.setDatabaseUrl(server);
-        run(home, lines, goods);
-    }
-    return 0;
+    return bench::runOnEngines(argc > 3 ? argv[3] : nullptr, u"zivo_bench_stock"_s,
+                               qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0 || argc <= 3,
+                               [&](const Home &home) { run(home, lines, goods); });
 }

@@ -6,6 +6,7 @@
 #include "core/common/Clock.h"
 #include "core/common/LookupNames.h"
 #include "core/documents/DocumentTypes.h"
+#include "support/ChoosingLookup.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
@@ -33,32 +34,6 @@ inline const documents::DocumentType &docType(const QString &key)
     if (!t)
         qFatal("no document type %s", qPrintable(key));
     return *t;
-}
-
-// A picker that hands over a fixed choice as soon as it shows.
-class ChoosingLookup : public ui::LookupWindow
-{
-public:
-    ChoosingLookup(ui::LookupChoice choice, QWidget *parent)
-        : LookupWindow(parent), m_choice(std::move(choice))
-    {}
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        LookupWindow::showEvent(event);
-        QTimer::singleShot(0, this, [this] { choose(m_choice.first, m_choice.second, m_choice.third); });
-    }
-
-private:
-    ui::LookupChoice m_choice;
-};
-
-inline void answerLookup(QStringView name, const ui::LookupChoice &choice)
-{
-    ui::NamedLookup::registerLookup(name, [choice](const ui::WindowContext &, QWidget *parent) {
-        return new ChoosingLookup(choice, parent);
-    });
 }
 
 // The pickers of the header fields, each answering one master row.

@@ -5,6 +5,7 @@
 #include "core/masterdata/PartnerStore.h"
 #include "database/Seed.h"
 #include "outside/PdfProbe.h"
+#include "support/ChoosingLookup.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestContext.h"
 #include "support/TestHome.h"
@@ -90,25 +91,6 @@ bool driveModal(const std::function<void()> &open, const std::function<void(Wind
     return seen;
 }
 
-// A look-up window that chooses as soon as it is shown.
-class ChoosingLookup : public ui::LookupWindow
-{
-public:
-    ChoosingLookup(ui::LookupChoice choice, QWidget *parent)
-        : LookupWindow(parent), m_choice(std::move(choice))
-    {}
-
-protected:
-    void showEvent(QShowEvent *event) override
-    {
-        LookupWindow::showEvent(event);
-        QTimer::singleShot(0, this, [this] { choose(m_choice.first, m_choice.second, m_choice.third); });
-    }
-
-private:
-    ui::LookupChoice m_choice;
-};
-
 void click(QWidget *parent, const QString &button)
 {
     auto *b = parent->findChild<QPushButton *>(button);
@@ -191,10 +173,7 @@ private Q_SLOTS:
         addPartner(db, u"U01"_s, u"华为"_s, u"厂商"_s);
         const auto connection = home.openAnother();
         test::TestContext program(*connection);
-        ui::NamedLookup::registerLookup(
-            lookupnames::GetShuiBieName, [](const ui::WindowContext &, QWidget *parent) {
-                return new ChoosingLookup({u"增值税"_s, u"1001"_s, u"13"_s}, parent);
-            });
+        test::answerLookup(lookupnames::GetShuiBieName, {u"增值税"_s, u"1001"_s, u"13"_s});
 
         ui::PartnerListWindow list(program.context);
         list.show();
