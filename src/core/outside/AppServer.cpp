@@ -157,10 +157,10 @@ QString fixedFormat(int decimals)
     return decimals == 0 ? u"0"_s : u"0."_s + QString(decimals, u'0');
 }
 
-// The decimals column of w_system; null counts as none, as the settings window shows it.
+// The decimals column of w_system; null or blank counts as none, as the settings window shows it.
 int decimals(const QVariant &value)
 {
-    if (value.isNull())
+    if (value.isNull() || value.toString().trimmed().isEmpty())
         return 0;
     bool ok = false;
     const int n = value.toString().trimmed().toInt(&ok);

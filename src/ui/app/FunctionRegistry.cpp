@@ -1,6 +1,8 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/OperationLogWindow.h"
+#include "ui/admin/SystemSettingsDialog.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
@@ -22,6 +24,12 @@ void addProgramWindows()
 {
     FunctionRegistry::add(u"Tw_soft_i"_s, [](const WindowContext &, QWidget *parent) -> QWidget * {
         return new AboutWindow(parent);
+    });
+    FunctionRegistry::add(u"Tw_xtrj"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new OperationLogWindow(context, parent);
+    });
+    FunctionRegistry::add(u"Tw_xt_sz"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new SystemSettingsDialog(context, parent);
     });
     registerCodeTableWindows();
     registerPartnerWindows();
