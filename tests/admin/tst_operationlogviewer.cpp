@@ -280,6 +280,28 @@ private Q_SLOTS:
         QCOMPARE(window->grid()->source()->totalRows(), 0);
     }
 
+    // A clearing the database refuses is told in the program's words, and the list stays.
+    void clearingThatFails()
+    {
+        test::TestHome home;
+        db::Database &db = home.db();
+        writeRows(db);
+        test::logInAs(adminCode, u"sysop"_s);
+        test::grant(db, adminCode, u"1001"_s, {u"Y"_s, u"Y"_s});
+        FixedClock clock(QDateTime(QDate(2026, 12, 13), QTime(16, 0)));
+        Clock::install(&clock);
+        test::ScriptedPrompter prompter;
+        test::TestContext context(db);
+        ui::OperationLogWindow window(context.context);
+        ui::ProgramWindow::holdRights(&window, allRights());
+        QVERIFY(window.showData());
+        db.exec(u"DROP TABLE wwl_xtrj_log"_s);
+        QVERIFY(!window.clearLog());
+        QCOMPARE(prompter.texts(),
+                 (QStringList{u"确定要清空当前日期范围内的数据吗？"_s, u"数据库连接出错,请联系管理员。"_s}));
+        QCOMPARE(window.grid()->source()->totalRows(), 5);
+    }
+
     // What another user's window offers, by the rights of the log's function and of the window.
     void windowFollowsRights_data()
     {
