@@ -3,6 +3,8 @@
 #include "core/common/Clock.h"
 #include "core/common/LoginContext.h"
 #include "core/common/PasswordHash.h"
+#include "core/outside/AppServer.h"
+#include "core/outside/ClientDataSet.h"
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
@@ -569,6 +571,29 @@ private Q_SLOTS:
         QCOMPARE(out.rows.size(), 1);
         QCOMPARE(db::valueText(out.rows.first().value(1)), u"a;'b"_s);
         QCOMPARE(column(s.db(), u"SELECT bumen FROM wwl_user WHERE bm = 'MG001'"_s), QStringList{u"a;'b"_s});
+    }
+
+    void locateSpecification_data() { test::addEngineRows(); }
+    // The search timing finds the first goods row whose specification holds the text, in any case.
+    void locateSpecification()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        for (const QStringList &goods :
+             {QStringList{u"HP2600001"_s, u"M4x10"_s}, QStringList{u"HP2600002"_s, u"m3X8"_s},
+              QStringList{u"HP2600003"_s, u"M3x12"_s}})
+            s.db().exec(u"INSERT INTO wwl_main (bm, gg) VALUES (?, ?)"_s, {goods.at(0), goods.at(1)});
+        outside::AppServer server(s.db());
+        const std::unique_ptr<outside::ClientDataSet> loaded = FunctionTestTools::openGoods(server);
+        QCOMPARE(loaded->recordCount(), 3);
+        const auto codeOf = [&](const QString &text) {
+            const int row = FunctionTestTools::locateSpecification(*loaded, text);
+            return row < 0 ? QString() : loaded->value(row, u"bm"_s).toString();
+        };
+        QCOMPARE(codeOf(u"M3X"_s), u"HP2600002"_s);
+        QCOMPARE(codeOf(u"x10"_s), u"HP2600001"_s);
+        QCOMPARE(codeOf(u"M5"_s), QString());
+        QCOMPARE(codeOf(QString()), QString());
     }
 };
 

@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -316,6 +318,15 @@ private Q_SLOTS:
         QCOMPARE(s.prompter.messages.first().icon, PromptIcon::Error);
         QCOMPARE(s.value(u"SELECT COUNT(*) FROM wwl_user1 WHERE bm = ?"_s, {code}), before);
         QVERIFY(before.toInt() > 0);
+
+        // The search timing locates the typed specification and says how long it took.
+        s.db().exec(u"INSERT INTO wwl_main (bm, gg) VALUES (?, ?), (?, ?)"_s,
+                    {u"HP2600001"_s, u"M4x10"_s, u"HP2600002"_s, u"m3X8"_s});
+        click(tests, u"loadGoodsButton"_s);
+        QCOMPARE(tests->rowsShown()->text(), u"2"_s);
+        QTest::keyClicks(child(tests, u"searchEdit"_s), u"M3"_s);
+        QCOMPARE(tests->goodsGrid()->currentIndex().row(), 1);
+        QVERIFY(tests->timeTaken()->text().endsWith(u"秒"_s));
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "UserAccounts.h"
 #include "core/common/SqlIdentifier.h"
+#include "core/outside/ClientDataSet.h"
 #include "database/Database.h"
 #include "database/Seed.h"
 
@@ -149,6 +150,26 @@ FunctionTestTools::SqlOutcome FunctionTestTools::tableRows(const QString &table)
         return refused;
     }
     return runSql(u"SELECT * FROM "_s + table);
+}
+
+std::unique_ptr<outside::ClientDataSet> FunctionTestTools::openGoods(outside::AppServer &server)
+{
+    auto goods = std::make_unique<outside::ClientDataSet>(server, u"DP_main"_s);
+    // By code, so that "first" means the same on every engine.
+    goods->setCommandText(u"SELECT * FROM wwl_main ORDER BY bm"_s);
+    goods->open();
+    return goods;
+}
+
+int FunctionTestTools::locateSpecification(const outside::ClientDataSet &goods, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    for (int row = 0; row < goods.recordCount(); ++row) {
+        if (goods.value(row, u"gg"_s).toString().contains(text, Qt::CaseInsensitive))
+            return row;
+    }
+    return -1;
 }
 
 EditableTable::EditableTable(db::Database &db, const QString &table)

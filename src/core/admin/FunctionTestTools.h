@@ -12,6 +12,10 @@ class QSqlTableModel;
 namespace zivo::db {
 class Database;
 }
+namespace zivo::outside {
+class AppServer;
+class ClientDataSet;
+} // namespace zivo::outside
 
 namespace zivo::admin {
 
@@ -47,6 +51,12 @@ public:
     static QStringList statements(const QString &text);
     // Every row of one table of the database (a name GetAllTables listed).
     SqlOutcome tableRows(const QString &table);
+
+    // The goods rows held in memory by code, as the search timing loads them. Throws DbError.
+    static std::unique_ptr<outside::ClientDataSet> openGoods(outside::AppServer &server);
+    // The first row whose goods specification (gg) contains the text, letter case ignored; -1 when
+    // none does or the text is empty.
+    static int locateSpecification(const outside::ClientDataSet &goods, const QString &text);
 
 private:
     db::Database &m_db;

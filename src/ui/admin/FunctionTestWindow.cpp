@@ -5,10 +5,12 @@
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
 #include "core/outside/AppServer.h"
+#include "core/outside/ClientDataSet.h"
 #include "database/DbError.h"
 #include "database/Seed.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -79,6 +81,7 @@ FunctionTestWindow::FunctionTestWindow(const WindowContext &context, QWidget *pa
     pages->addTab(makeRightsPage(), u"权限"_s);
     pages->addTab(makeTablesPage(), u"功能列表"_s);
     pages->addTab(makeServerPage(), u"数据表"_s);
+    pages->addTab(makeSearchPage(), u"搜数据"_s);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(pages);
     resize(900, 620);
@@ -228,6 +231,66 @@ QWidget *FunctionTestWindow::makeServerPage()
     layout->addLayout(upper, 1);
     layout->addWidget(result, 2);
     return page;
+}
+
+QWidget *FunctionTestWindow::makeSearchPage()
+{
+    auto *page = new QWidget(this);
+    QPushButton *load = button(page, u"数据显示"_s, u"loadGoodsButton"_s);
+    connect(load, &QPushButton::clicked, this, &FunctionTestWindow::loadGoods);
+    auto *search = new QLineEdit(page);
+    search->setObjectName(u"searchEdit"_s);
+    connect(search, &QLineEdit::textChanged, this, &FunctionTestWindow::searchGoods);
+    m_time = new QLabel(page);
+    m_time->setObjectName(u"timeLabel"_s);
+    m_rows = new QLabel(page);
+    m_rows->setObjectName(u"rowsLabel"_s);
+    m_goodsGrid = new QTableView(page);
+    m_goodsGrid->setObjectName(u"goodsGrid"_s);
+    m_goodsGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(load);
+    top->addWidget(new QLabel(u"搜数据"_s, page));
+    top->addWidget(search, 1);
+    top->addWidget(new QLabel(u"花费时间"_s, page));
+    top->addWidget(m_time);
+    top->addWidget(new QLabel(u"记录数"_s, page));
+    top->addWidget(m_rows);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(top);
+    layout->addWidget(m_goodsGrid, 1);
+    return page;
+}
+
+void FunctionTestWindow::loadGoods()
+{
+    try {
+        std::unique_ptr<outside::ClientDataSet> goods =
+            admin::FunctionTestTools::openGoods(m_context.appServer);
+        m_goodsGrid->setModel(goods.get());
+        m_goods = std::move(goods);
+    } catch (const db::DbError &e) {
+        Prompter::refuse(e.message());
+        return;
+    }
+    m_rows->setText(QString::number(m_goods->recordCount()));
+}
+
+void FunctionTestWindow::searchGoods(const QString &text)
+{
+    if (!m_goods)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const int row = admin::FunctionTestTools::locateSpecification(*m_goods, text);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (row >= 0) {
+        m_goods->setRecNo(row);
+        m_goodsGrid->setCurrentIndex(m_goods->index(row, m_goods->fieldIndex(u"gg"_s)));
+    }
+    m_time->setText(QString::number(seconds, 'f', 6) + u"秒"_s);
+    m_rows->setText(QString::number(m_goods->recordCount()));
 }
 
 void FunctionTestWindow::addRowsForEveryUser()

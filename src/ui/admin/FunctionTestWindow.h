@@ -6,6 +6,7 @@
 #include <QHash>
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
@@ -13,6 +14,9 @@ class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 
+namespace zivo::outside {
+class ClientDataSet;
+}
 namespace zivo::admin {
 class EditableTable;
 class FunctionTestTools;
@@ -48,12 +52,18 @@ public:
     void run();                 // "RUN": the chosen table, or the typed SQL on its page
     void listTables();          // "连接数据表"
     void listFunctions();
+    void loadGoods();                            // "数据显示"
+    void searchGoods(const QString &text);       // typing in "搜数据"
+    QLabel *timeTaken() const { return m_time; } // "花费时间"
+    QLabel *rowsShown() const { return m_rows; } // "记录数"
+    QTableView *goodsGrid() const { return m_goodsGrid; }
 
 private:
     FunctionTestWindow(const WindowContext &context, QWidget *parent);
     QWidget *makeRightsPage();
     QWidget *makeTablesPage();
     QWidget *makeServerPage();
+    QWidget *makeSearchPage();
     void showOutcome(const QStringList &columns, const QList<QVariantList> &rows);
 
     WindowContext m_context;
@@ -69,6 +79,10 @@ private:
     QTabWidget *m_runPages = nullptr;
     QPlainTextEdit *m_sql = nullptr;
     QStandardItemModel *m_result = nullptr;
+    std::unique_ptr<outside::ClientDataSet> m_goods;
+    QTableView *m_goodsGrid = nullptr;
+    QLabel *m_time = nullptr;
+    QLabel *m_rows = nullptr;
 };
 
 } // namespace zivo::ui
