@@ -107,7 +107,7 @@ UserRightsWindow::UserRightsWindow(const WindowContext &context, QWidget *parent
 
     // When the window was shown: the operation log names it with every edit.
     m_store = std::make_unique<admin::UserAccounts>(context.database, Clock::nowText());
-    refresh();
+    loadAll();
 }
 
 UserRightsWindow::~UserRightsWindow() = default;
@@ -303,6 +303,15 @@ void UserRightsWindow::buildTree()
 }
 
 void UserRightsWindow::refresh()
+{
+    try {
+        loadAll();
+    } catch (const db::DbError &e) {
+        Prompter::refuse(e.message());
+    }
+}
+
+void UserRightsWindow::loadAll()
 {
     const QString shown = shownAccount() ? shownAccount()->code : QString();
     m_rights = Rights::operations(m_context.database, QString::fromUtf16(admin::UserAccounts::functionCode));

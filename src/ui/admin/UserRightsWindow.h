@@ -62,6 +62,8 @@ private:
     QPushButton *makeButton(const QString &text, const QString &name, void (UserRightsWindow::*slot)());
     QWidget *makeAccountPanel();
     QWidget *makeRightsPanel();
+    // Rights, accounts and tree read afresh, the rights panel emptied. Throws DbError.
+    void loadAll();
     void setEditing(bool editing);
     void showAccount(int index);
     void fillAccountBoxes(const admin::UserAccount &account);
