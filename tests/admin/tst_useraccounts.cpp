@@ -8,6 +8,7 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 
+#include <QAbstractItemModel>
 #include <QSet>
 #include <QTest>
 #include <QThread>
@@ -571,6 +572,38 @@ private Q_SLOTS:
         QCOMPARE(out.rows.size(), 1);
         QCOMPARE(db::valueText(out.rows.first().value(1)), u"a;'b"_s);
         QCOMPARE(column(s.db(), u"SELECT bumen FROM wwl_user WHERE bm = 'MG001'"_s), QStringList{u"a;'b"_s});
+    }
+
+    void functionListGrid_data() { test::addEngineRows(); }
+    // Rows added to the function list's grid are written together, or not at all.
+    void functionListGrid()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        const int functions = count(s.db(), u"SELECT COUNT(*) FROM wwl_dj"_s);
+        admin::EditableTable grid(s.db(), u"Wwl_dj"_s);
+        QAbstractItemModel *model = grid.model();
+        QCOMPARE(model->rowCount(), functions);
+        const auto fill = [&](int row, const QString &code, const QString &name) {
+            const QVariantList values{code, name, 2, u"T"_s};
+            for (int c = 0; c < values.size(); ++c)
+                QVERIFY(model->setData(model->index(row, c), values.at(c)));
+        };
+        fill(grid.addRow(), u"9100"_s, u"新功能'一"_s);
+        fill(grid.addRow(), u"9101"_s, u"新功能二"_s);
+        QVERIFY(grid.hasPendingChanges());
+        QString error;
+        QVERIFY2(grid.save(&error), qPrintable(error));
+        QCOMPARE(column(s.db(), u"SELECT DJ_Name FROM wwl_dj WHERE F_ID >= '9100' ORDER BY F_ID"_s),
+                 (QStringList{u"新功能'一"_s, u"新功能二"_s}));
+
+        // The second new row takes a code that is there already: the first is not written either.
+        fill(grid.addRow(), u"9102"_s, u"新功能三"_s);
+        fill(grid.addRow(), u"9100"_s, u"重复"_s);
+        QVERIFY(!grid.save(&error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(count(s.db(), u"SELECT COUNT(*) FROM wwl_dj"_s), functions + 2);
+        QCOMPARE(model->rowCount(), functions + 2);
     }
 
     void locateSpecification_data() { test::addEngineRows(); }
