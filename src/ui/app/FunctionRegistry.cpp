@@ -1,8 +1,11 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/FunctionTestWindow.h"
 #include "ui/admin/OperationLogWindow.h"
+#include "ui/admin/PasswordWindow.h"
 #include "ui/admin/SystemSettingsDialog.h"
+#include "ui/admin/UserRightsWindow.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
@@ -25,11 +28,13 @@ void addProgramWindows()
     FunctionRegistry::add(u"Tw_soft_i"_s, [](const WindowContext &, QWidget *parent) -> QWidget * {
         return new AboutWindow(parent);
     });
-    FunctionRegistry::add(u"Tw_xtrj"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
-        return new OperationLogWindow(context, parent);
-    });
-    FunctionRegistry::add(u"Tw_xt_sz"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
-        return new SystemSettingsDialog(context, parent);
+    FunctionRegistry::add(u"Tw_xtrj"_s, FunctionRegistry::create<OperationLogWindow>);
+    FunctionRegistry::add(u"Tw_xt_sz"_s, FunctionRegistry::create<SystemSettingsDialog>);
+    FunctionRegistry::add(u"TWqx"_s, FunctionRegistry::create<UserRightsWindow>);
+    FunctionRegistry::add(u"Tw_mp"_s, FunctionRegistry::create<PasswordWindow>);
+    // Opened without a view check: the window refuses everyone but the administrator itself.
+    FunctionRegistry::add(u"Tw_gn_test"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return FunctionTestWindow::open(context, parent);
     });
     registerCodeTableWindows();
     registerPartnerWindows();
