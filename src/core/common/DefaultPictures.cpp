@@ -18,8 +18,9 @@ struct Picture {
     const char16_t *caption;
 };
 
-// Function pictures of the control centre are 120 × 90. Its navigation panel is 160 wide: a head
-// with the panel's name, a plain body the navigation buttons lie on, and a foot.
+// Function pictures of the control centre are 120 × 90, the related-reports strip under them
+// 120 × 30. Its navigation panel is 160 wide: a head with the panel's name, a plain body the
+// navigation buttons lie on, and a foot.
 constexpr Picture pictures[] = {
     {u"Login.bmp", 300, 50, u"ZiVo 仓库管理系统"},
     {u"Login_01.bmp", 288, 50, u"ZiVo 仓库管理系统  用户登录"},
@@ -60,7 +61,7 @@ constexpr Picture pictures[] = {
     {u"YiHaoPinSQ.bmp", 120, 90, u"易耗品请购单"},
     {u"YiHaoPinRuKu.bmp", 120, 90, u"易耗品入库单"},
     {u"YiHaoPinChuKu.bmp", 120, 90, u"易耗品出库单"},
-    {u"xgbbiao1.bmp", 120, 90, u"相关报表"},
+    {u"xgbbiao1.bmp", 120, 30, u"相关报表"},
 };
 
 QImage draw(const Picture &p)
