@@ -42,11 +42,18 @@ struct Stored {
 // One of each case: listed in one state, in two, never (outsourcing, adjustment, no lines, outside
 // the month on either side). A document with two lines is still one row.
 const Stored fixture[] = {
-    {"jhd", "JH07110001", "2007-11-15", "N", "N", 2},   {"hairu", "HH07110001", "2007-11-05", "N", "N", 1},
-    {"lld", "LL07110001", "2007-11-01", "Y", "N", 1},   {"cfd", "CF07110001", "2007-11-10", "Y", "Y", 1},
-    {"xsthd", "XT07110001", "2007-11-30", "N", "Y", 1}, {"chuku", "CH07110001", "2007-11-12", "N", "N", 1},
-    {"dzd", "DZ07110001", "2007-11-12", "N", "N", 1},   {"jhd", "JH07110002", "2007-11-14", "N", "N", 0},
-    {"thd", "TH07100001", "2007-10-31", "N", "N", 1},   {"xsd", "XS07120001", "2007-12-01", "Y", "Y", 1},
+    {"jhd", "JH07110001", "2007-11-15", "N", "N", 2},
+    {"hairu", "HH07110001", "2007-11-05", "N", "N", 1},
+    {"lld", "LL07110001", "2007-11-01", "Y", "N", 1},
+    {"cfd", "CF07110001", "2007-11-10", "Y", "Y", 1},
+    {"xsthd", "XT07110001", "2007-11-30", "N", "Y", 1},
+    {"chuku", "CH07110001", "2007-11-12", "N", "N", 1},
+    {"dzd", "DZ07110001", "2007-11-12", "N", "N", 1},
+    {"jhd", "JH07110002", "2007-11-14", "N", "N", 0},
+    {"thd", "TH07100001", "2007-10-31", "N", "N", 1},
+    {"xsd", "XS07120001", "2007-12-01", "Y", "Y", 1},
+    // The newest requisition, which its entry window shows first.
+    {"lld", "LL07120001", "2007-12-03", "N", "N", 1},
 };
 
 void store(db::Database &db)
