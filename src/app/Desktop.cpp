@@ -5,6 +5,7 @@
 #include "core/common/HomeDatabase.h"
 #include "core/common/Prompter.h"
 #include "core/database/DataModule.h"
+#include "ui/app/ControlCentreWindow.h"
 #include "ui/app/FunctionRegistry.h"
 #include "ui/app/LoginDialog.h"
 #include "ui/app/MainWindow.h"
@@ -59,6 +60,7 @@ int runDesktop(const Home &home)
                                 home.databaseUrl().isSqlite() ? home.databaseUrl().path
                                                               : home.databaseUrl().toString());
             main.showMaximized();
+            ui::ControlCentreWindow::open(main, home.imagesDir());
             code = QApplication::exec();
         }
     }

@@ -18,14 +18,16 @@ struct Picture {
     const char16_t *caption;
 };
 
-// Function pictures of the control centre are 120 × 90; navigation pictures fill its side panel.
+// Function pictures of the control centre are 120 × 90, the related-reports strip under them
+// 120 × 30. Its navigation panel is 160 wide: a head with the panel's name, a plain body the
+// navigation buttons lie on, and a foot.
 constexpr Picture pictures[] = {
     {u"Login.bmp", 300, 50, u"ZiVo 仓库管理系统"},
     {u"Login_01.bmp", 288, 50, u"ZiVo 仓库管理系统  用户登录"},
     {u"soft_info1.bmp", 320, 120, u"ZiVo 仓库管理系统"},
-    {u"Main_Left00.bmp", 160, 480, u"基础资料"},
-    {u"Main_Left01.bmp", 160, 480, u"仓库管理"},
-    {u"Main_Left02.bmp", 160, 480, u"报表中心"},
+    {u"Main_Left01.bmp", 160, 64, u"控制中心"},
+    {u"Main_Left00.bmp", 160, 400, u""},
+    {u"Main_Left02.bmp", 160, 48, u"ZiVo"},
     {u"jhd.bmp", 120, 90, u"采购进货单"},
     {u"thd.bmp", 120, 90, u"采购退货单"},
     {u"caigthd.bmp", 120, 90, u"采购退货"},
@@ -33,6 +35,7 @@ constexpr Picture pictures[] = {
     {u"tld.bmp", 120, 90, u"部门退料单"},
     {u"jcd.bmp", 120, 90, u"产品交仓单"},
     {u"xsd.bmp", 120, 90, u"货品销售单"},
+    {u"xsthd.bmp", 120, 90, u"销售退回单"},
     {u"cfp.bmp", 120, 90, u"次品(废品)单"},
     {u"jiechu.bmp", 120, 90, u"货品借出单"},
     {u"hairu.bmp", 120, 90, u"货品还入单"},
@@ -58,7 +61,7 @@ constexpr Picture pictures[] = {
     {u"YiHaoPinSQ.bmp", 120, 90, u"易耗品请购单"},
     {u"YiHaoPinRuKu.bmp", 120, 90, u"易耗品入库单"},
     {u"YiHaoPinChuKu.bmp", 120, 90, u"易耗品出库单"},
-    {u"xgbbiao1.bmp", 120, 90, u"相关报表"},
+    {u"xgbbiao1.bmp", 120, 30, u"相关报表"},
 };
 
 QImage draw(const Picture &p)

@@ -6,6 +6,7 @@
 #include "ui/admin/PasswordWindow.h"
 #include "ui/admin/SystemSettingsDialog.h"
 #include "ui/admin/UserRightsWindow.h"
+#include "ui/documents/AuditOverviewWindow.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
@@ -41,6 +42,7 @@ void addProgramWindows()
     registerGoodsWindows();
     registerReportWindows();
     registerDocumentWindows();
+    FunctionRegistry::add(u"Tw_dj_shh"_s, FunctionRegistry::create<AuditOverviewWindow>);
     // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
     // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
