@@ -7,10 +7,12 @@
 #include "support/TestHome.h"
 #include "support/TestSession.h"
 #include "ui/admin/DataClearingWindow.h"
+#include "ui/app/FunctionRegistry.h"
 
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 using namespace zivo;
@@ -241,8 +243,12 @@ private Q_SLOTS:
         test::grant(home.db(), u"U2"_s, QString::number(DataClearing::functionCode), {u"Y"_s, add, edit});
         test::logInAs(u"U2"_s);
         test::TestContext context(home.db());
-        ui::DataClearingWindow window(context.context);
-        QCOMPARE(window.okButton()->isEnabled(), enabled);
+        // Made as the menu entry makes it.
+        const std::unique_ptr<QWidget> made(
+            ui::FunctionRegistry::factory(u"Tw_data_cl"_s)(context.context, nullptr));
+        auto *window = qobject_cast<ui::DataClearingWindow *>(made.get());
+        QVERIFY(window);
+        QCOMPARE(window->okButton()->isEnabled(), enabled);
     }
 };
 

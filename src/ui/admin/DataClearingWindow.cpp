@@ -27,7 +27,7 @@ constexpr int columns = 4;
 } // namespace
 
 DataClearingWindow::DataClearingWindow(const WindowContext &context, QWidget *parent)
-    : QWidget(parent), m_db(context.database)
+    : QDialog(parent), m_db(context.database)
 {
     using admin::DataClearing;
     setObjectName(u"Tw_data_cl"_s);
@@ -60,11 +60,12 @@ DataClearingWindow::DataClearingWindow(const WindowContext &context, QWidget *pa
 
     m_ok = new QPushButton(u"确  定 &O"_s, this);
     m_ok->setObjectName(u"okButton"_s);
+    m_ok->setAutoDefault(false); // Enter never starts it
     m_ok->setEnabled(Rights::notRefused(rights.add) || Rights::notRefused(rights.edit));
     auto *close = new QPushButton(u"关  闭 &Q"_s, this);
     close->setObjectName(u"closeButton"_s);
     connect(m_ok, &QPushButton::clicked, this, &DataClearingWindow::clearTicked);
-    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(m_ok);

@@ -2,8 +2,8 @@
 
 #include "ui/common/WindowContext.h"
 
+#include <QDialog>
 #include <QList>
-#include <QWidget>
 
 class QCheckBox;
 class QPushButton;
@@ -12,7 +12,7 @@ namespace zivo::ui {
 
 // The data clearing ("数据清空"): one check box per group of tables, "全部选择" for all of them
 // (the hidden ones included), and "确  定 &O" that empties the ticked groups after the user's yes.
-class DataClearingWindow : public QWidget
+class DataClearingWindow : public QDialog
 {
     Q_OBJECT
 
