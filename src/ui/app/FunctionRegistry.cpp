@@ -1,6 +1,8 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/DataClearingWindow.h"
+#include "ui/admin/YearEndWindow.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
@@ -22,6 +24,12 @@ void addProgramWindows()
 {
     FunctionRegistry::add(u"Tw_soft_i"_s, [](const WindowContext &, QWidget *parent) -> QWidget * {
         return new AboutWindow(parent);
+    });
+    FunctionRegistry::add(u"Tw_n_zhj"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new YearEndWindow(context, parent);
+    });
+    FunctionRegistry::add(u"Tw_data_cl"_s, [](const WindowContext &context, QWidget *parent) -> QWidget * {
+        return new DataClearingWindow(context, parent);
     });
     registerCodeTableWindows();
     registerPartnerWindows();
