@@ -51,10 +51,10 @@ QList<ClearingGroup> build()
         whole(u"货品资料"_s, {u"wwl_main"_s}),
     };
     // The administrator's account and its rights stay, so someone can still log in.
-    const QString keep = u" WHERE bm <> ?"_s;
+    const QString others = u" WHERE bm <> ?"_s;
     const QString admin = QString::fromUtf16(administrator);
     list.append(
-        {u"操作用户"_s, false, {{u"wwl_user"_s, keep, {admin}}, {u"wwl_user1"_s, keep, {admin}}}, {}});
+        {u"操作用户"_s, false, {{u"wwl_user"_s, others, {admin}}, {u"wwl_user1"_s, others, {admin}}}, {}});
     list.append(whole(u"系统日记"_s, {u"wwl_xtrj_log"_s}, true));
     list << documents(u"采购进货单"_s, u"jhd"_s) << documents(u"采购退货单"_s, u"thd"_s)
          << documents(u"货品销售单"_s, u"xsd"_s) << documents(u"销售退回单"_s, u"xsthd"_s)
@@ -92,17 +92,17 @@ void DataClearing::run(db::Database &db, const QStringList &ticked)
     }
     // One transaction: a failure halfway leaves no table emptied while the others around it stay.
     db::Transaction transaction(db);
-    bool many = false;
+    bool cleared = false;
     for (const ClearingGroup &group : groups()) {
         if (!ticked.contains(group.caption))
             continue;
         for (const ClearedTable &t : group.tables) {
-            db.exec(u"DELETE FROM "_s + t.table + t.keep, t.values);
-            many = true;
+            db.exec(u"DELETE FROM "_s + t.table + t.condition, t.values);
+            cleared = true;
         }
     }
     transaction.commit();
-    if (many)
+    if (cleared)
         db.afterBulkChanges();
 }
 

@@ -11,10 +11,10 @@ class Database;
 
 namespace zivo::admin {
 
-// One table emptied by a clearing group, wholly or but for the rows a condition keeps.
+// One table a clearing group empties: wholly, or the rows its condition picks.
 struct ClearedTable {
     QString table;
-    QString keep;        // " WHERE " condition of the rows that go; empty: every row
+    QString condition;   // " WHERE ..." that picks the rows that go; empty: every row
     QVariantList values; // bound to the condition
 };
 
