@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "ReportCommand.h"
+#include "YearEndCommand.h"
 #include "core/app/DatabaseCheck.h"
 #include "core/app/DemoData.h"
 #include "core/app/LoginService.h"
@@ -199,6 +200,8 @@ int runCommand(const CommandLine &cl, const Home &home)
         return importDocuments(home, cl.args);
     if (cl.command == u"report"_s)
         return reportCommand(home, cl.args);
+    if (cl.command == u"yearend"_s)
+        return yearEndCommand(home, cl.args);
     err(u"未知命令：%1\n"_s.arg(cl.command) + CommandLine::usage());
     return 2;
 }

@@ -1,11 +1,13 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/DataClearingWindow.h"
 #include "ui/admin/FunctionTestWindow.h"
 #include "ui/admin/OperationLogWindow.h"
 #include "ui/admin/PasswordWindow.h"
 #include "ui/admin/SystemSettingsDialog.h"
 #include "ui/admin/UserRightsWindow.h"
+#include "ui/admin/YearEndWindow.h"
 #include "ui/documents/AuditOverviewWindow.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
@@ -29,6 +31,8 @@ void addProgramWindows()
     FunctionRegistry::add(u"Tw_soft_i"_s, [](const WindowContext &, QWidget *parent) -> QWidget * {
         return new AboutWindow(parent);
     });
+    FunctionRegistry::add(u"Tw_n_zhj"_s, FunctionRegistry::create<YearEndWindow>);
+    FunctionRegistry::add(u"Tw_data_cl"_s, FunctionRegistry::create<DataClearingWindow>);
     FunctionRegistry::add(u"Tw_xtrj"_s, FunctionRegistry::create<OperationLogWindow>);
     FunctionRegistry::add(u"Tw_xt_sz"_s, FunctionRegistry::create<SystemSettingsDialog>);
     FunctionRegistry::add(u"TWqx"_s, FunctionRegistry::create<UserRightsWindow>);
