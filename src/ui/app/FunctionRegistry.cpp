@@ -1,6 +1,8 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/BackupWindow.h"
+#include "ui/admin/RestoreWindow.h"
 #include "ui/documents/DocumentWindows.h"
 #include "ui/documents/StocktakingSelectionWindow.h"
 #include "ui/masterdata/CodeTableWindows.h"
@@ -28,6 +30,11 @@ void addProgramWindows()
     registerGoodsWindows();
     registerReportWindows();
     registerDocumentWindows();
+    FunctionRegistry::add(u"Twbeifen"_s, [](const WindowContext &c, QWidget *p) -> QWidget * {
+        return new BackupWindow(c, p);
+    });
+    FunctionRegistry::add(
+        u"Tw_hf"_s, [](const WindowContext &c, QWidget *p) -> QWidget * { return new RestoreWindow(c, p); });
     // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
     // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
