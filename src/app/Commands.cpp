@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AdminCommands.h"
 #include "ReportCommand.h"
 #include "core/app/DatabaseCheck.h"
 #include "core/app/DemoData.h"
@@ -199,6 +200,10 @@ int runCommand(const CommandLine &cl, const Home &home)
         return importDocuments(home, cl.args);
     if (cl.command == u"report"_s)
         return reportCommand(home, cl.args);
+    if (cl.command == u"backup"_s)
+        return backupCommand(home, cl.args);
+    if (cl.command == u"restore"_s)
+        return restoreCommand(home, cl.args);
     err(u"未知命令：%1\n"_s.arg(cl.command) + CommandLine::usage());
     return 2;
 }
