@@ -315,7 +315,8 @@ private Q_SLOTS:
             QVERIFY2(r.error.contains(u"连接"_s), qPrintable(r.error));
             QCOMPARE(fingerprint(db), before);
         }
-        QCOMPARE(admin::Restore::otherConnections(db), 0);
+        // The server ends the closed session a moment after the client has let go.
+        QTRY_COMPARE(admin::Restore::otherConnections(db), 0);
         QVERIFY(admin::Restore::run(db, old.file, home.home().backupDir()).ok);
         QVERIFY(fingerprint(db) != before);
     }

@@ -99,7 +99,7 @@ QString unusedName(const db::Database &db, const QString &folder)
     return path;
 }
 
-void *sqliteHandle(db::Database &db)
+sqlite3 *sqliteHandle(db::Database &db)
 {
     const QVariant handle = db.connection().driver()->handle();
     if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
@@ -113,8 +113,8 @@ void *sqliteHandle(db::Database &db)
 QString replaceSqlite(db::Database &db, const QString &file)
 {
     auto source = db::Database::open(db::DatabaseUrl::sqlite(file), {}, db::Database::Access::ReadOnly);
-    auto *to = static_cast<sqlite3 *>(sqliteHandle(db));
-    auto *from = static_cast<sqlite3 *>(sqliteHandle(*source));
+    sqlite3 *to = sqliteHandle(db);
+    sqlite3 *from = sqliteHandle(*source);
     if (!to || !from)
         return u"SQLite 驱动不可用"_s;
     sqlite3_backup *copy = sqlite3_backup_init(to, "main", from, "main");
@@ -178,7 +178,14 @@ RestoreResult Restore::run(db::Database &db, const QString &file, const QString 
     if (!result.error.isEmpty())
         return result;
     try {
-        if (const int others = otherConnections(db); others > 0) {
+        // A session its client has just closed stays listed for a moment: such sessions are given
+        // a few seconds to go before the restore is refused.
+        int others = otherConnections(db);
+        for (int wait = 0; others > 0 && wait < 30; ++wait) {
+            QThread::msleep(100);
+            others = otherConnections(db);
+        }
+        if (others > 0) {
             result.error = u"还有 %1 个连接在使用该数据库，请先让其他电脑和程序退出"_s.arg(others);
             return result;
         }
