@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev libqt6sql6-sqlite libqt6sql6-psql qt6-charts-dev libgl-dev
   libxlsxwriter-dev libzip-dev libsodium-dev libsqlite3-dev fonts-noto-cjk fonts-wqy-microhei
   poppler-utils
+  # The server for the tests. It depends on its own version's client, so pg_dump and pg_restore of
+  # the server's version (the backups of a PostgreSQL database) come with it.
   postgresql
 )
 missing=()

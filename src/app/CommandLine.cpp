@@ -46,6 +46,8 @@ QString CommandLine::usage()
            "  demo --scale N    填入演示数据（N 决定数据量）\n"
            "  import 类型 文件  从 CSV 或 .xlsx 导入单据（zivo import --help 说明格式）\n"
            "  report 代码 [选项]  运行报表，写出 csv/xlsx/html/pdf（zivo report --help 说明选项）\n"
+           "  backup [--output 文件]  写出并检查数据库的备份（默认在 BACKUP 文件夹中）\n"
+           "  restore 文件 --yes  用备份替换当前数据（先备份当前数据）\n"
            "  yearend --date 日期 --yes  备份后做年终转结（zivo yearend --help 说明）\n"
            "  --version         显示版本\n"_s;
 }

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "AdminCommands.h"
 #include "ReportCommand.h"
 #include "YearEndCommand.h"
 #include "core/app/DatabaseCheck.h"
@@ -200,6 +201,10 @@ int runCommand(const CommandLine &cl, const Home &home)
         return importDocuments(home, cl.args);
     if (cl.command == u"report"_s)
         return reportCommand(home, cl.args);
+    if (cl.command == u"backup"_s)
+        return backupCommand(home, cl.args);
+    if (cl.command == u"restore"_s)
+        return restoreCommand(home, cl.args);
     if (cl.command == u"yearend"_s)
         return yearEndCommand(home, cl.args);
     err(u"未知命令：%1\n"_s.arg(cl.command) + CommandLine::usage());

@@ -1,4 +1,5 @@
 #include "core/admin/Backup.h"
+#include "core/admin/PostgresTools.h"
 #include "core/common/Clock.h"
 #include "database/Database.h"
 #include "support/TestHome.h"
@@ -91,23 +92,55 @@ private Q_SLOTS:
             QSKIP("needs PostgreSQL");
         test::TestHome home(u"postgres"_s);
         QTemporaryDir tools;
-        // A dump that writes something that is no archive, and a reader that says so.
-        writeFile(
-            tools.filePath(u"pg_dump"_s),
-            "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = --file ] && echo broken > \"$2\"; shift; done\n",
-            true);
+        // A dump that notes how it was called and writes something that is no archive, and a reader
+        // that says so.
+        const QString calls = tools.filePath(u"calls"_s);
+        writeFile(tools.filePath(u"pg_dump"_s),
+                  "#!/bin/sh\necho \"$* PGPASSWORD=$PGPASSWORD\" > \"$(dirname \"$0\")/calls\"\n"
+                  "while [ $# -gt 0 ]; do [ \"$1\" = --file ] && echo broken > \"$2\"; shift; done\n",
+                  true);
         writeFile(tools.filePath(u"pg_restore"_s),
                   "#!/bin/sh\necho 'input file is not an archive' >&2\nexit 1\n", true);
         const QString target = home.path(u"old.dump"_s);
         writeFile(target, "earlier backup");
         qputenv("ZIVO_PG_BIN", tools.path().toLocal8Bit());
+        qputenv("PGPASSWORD", "s3cret-word");
         const admin::BackupResult r = admin::Backup::write(home.db(), target);
         qunsetenv("ZIVO_PG_BIN");
+        qunsetenv("PGPASSWORD");
+        // The server's address on the command line, the password only in the child's environment.
+        const QString called = QString::fromUtf8(contents(calls)).trimmed();
+        const db::DatabaseUrl url = home.db().url();
+        QVERIFY2(called.startsWith(u"--format=custom --file "_s), qPrintable(called));
+        QVERIFY2(called.endsWith(
+                     u" --host %1 --port %2 --username %3 --no-password --dbname %4 PGPASSWORD=s3cret-word"_s
+                         .arg(url.host)
+                         .arg(url.port)
+                         .arg(url.user, url.dbname)),
+                 qPrintable(called));
+        QVERIFY(!r.error.contains(u"s3cret"_s));
         QVERIFY(!r.ok);
         QVERIFY2(r.error.contains(u"not an archive"_s), qPrintable(r.error));
         QCOMPARE(contents(target), QByteArray("earlier backup"));
         QCOMPARE(QDir(home.home().root()).entryList({u"*old.dump*"_s}, QDir::Files | QDir::Hidden),
                  QStringList{u"old.dump"_s});
+    }
+
+    // pg_dump refuses a server newer than itself: the one chosen is of the server's own version.
+    void toolsMatchTheServer()
+    {
+        if (!test::testEngines().contains(u"postgres"_s))
+            QSKIP("needs PostgreSQL");
+        test::TestHome home(u"postgres"_s);
+        const int major = admin::PostgresTools::serverMajor(home.db());
+        QVERIFY(major >= 10);
+        for (const QString &tool : {u"pg_dump"_s, u"pg_restore"_s}) {
+            const admin::ToolRun run =
+                admin::PostgresTools::run(admin::PostgresTools::program(tool, major), {u"--version"_s});
+            QVERIFY2(run.failure(tool).isEmpty(), qPrintable(run.failure(tool)));
+            const QString version = QString::fromUtf8(run.output);
+            QVERIFY2(version.contains(u" %1."_s.arg(major)), qPrintable(version));
+        }
     }
 
     void refusedTargets_data() { test::addEngineRows(); }

@@ -1,10 +1,12 @@
 #include "FunctionRegistry.h"
 
 #include "AboutWindow.h"
+#include "ui/admin/BackupWindow.h"
 #include "ui/admin/DataClearingWindow.h"
 #include "ui/admin/FunctionTestWindow.h"
 #include "ui/admin/OperationLogWindow.h"
 #include "ui/admin/PasswordWindow.h"
+#include "ui/admin/RestoreWindow.h"
 #include "ui/admin/SystemSettingsDialog.h"
 #include "ui/admin/UserRightsWindow.h"
 #include "ui/admin/YearEndWindow.h"
@@ -47,6 +49,8 @@ void addProgramWindows()
     registerReportWindows();
     registerDocumentWindows();
     FunctionRegistry::add(u"Tw_dj_shh"_s, FunctionRegistry::create<AuditOverviewWindow>);
+    FunctionRegistry::add(u"Twbeifen"_s, FunctionRegistry::create<BackupWindow>);
+    FunctionRegistry::add(u"Tw_hf"_s, FunctionRegistry::create<RestoreWindow>);
     // The stock cards. Their sibling, the goods-selection list Tw_pdzy_zl, has no menu entry: the
     // stocktaking sheet makes it itself and runs it modally.
     FunctionRegistry::add(u"TwmsPanDianPrint"_s,
