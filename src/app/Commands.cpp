@@ -169,23 +169,20 @@ int importDocuments(const Home &home, const QStringList &args)
         return 2;
     }
     int stored = 0, refused = 0;
-    import.run(*table, {type->windowClass, Clock::nowText(), u"增加 &A"_s},
-               [&](const documents::DocumentImport::Outcome &o) {
-                   if (o.stored) {
-                       ++stored;
-    out(u"已保存\t%1\t%2"_s.arg(o.number).arg(o.lines));
+    const auto report = [&](const documents::DocumentImport::Outcome &o) {
+        if (o.stored) {
+            ++stored;
+            out(u"已保存\t%1\t%2"_s.arg(o.number).arg(o.lines));
+        } else {
+            ++refused;
+            out(u"未保存\t%1\t第 %2 行\t%3"_s.arg(o.doc).arg(o.line).arg(o.message));
+        }
+        std::fflush(stdout);
+    };
+    import.run(*table, {type->windowClass, Clock::nowText(), u"增加 &A"_s}, report);
+    err(u"已保存 %1 张，未保存 %2 张"_s.arg(stored).arg(refused));
+    return refused == 0 ? 0 : 1;
 }
-else
-{
-    ++refused;
-    out(u"未保存\t%1\t第 %2 行\t%3"_s.arg(o.doc).arg(o.line).arg(o.message));
-}
-std::fflush(stdout);
-} // namespace
-);
-err(u"已保存 %1 张，未保存 %2 张"_s.arg(stored).arg(refused));
-return refused == 0 ? 0 : 1;
-} // namespace zivo::app
 
 } // namespace
 
