@@ -2,7 +2,10 @@
 
 // The engines a benchmark runs on, each in a throw-away home.
 
+#include "core/common/Clock.h"
 #include "core/common/Home.h"
+#include "core/common/HomeDatabase.h"
+#include "core/common/LoginContext.h"
 #include "database/Database.h"
 #include "database/DatabaseUrl.h"
 
@@ -47,6 +50,25 @@ inline int runOnEngines(const char *serverAddress, const QString &databaseName, 
     server.dbname = databaseName;
     inHome(&server);
     return 0;
+}
+
+// The home's database, made if missing, with the administrator logged in as of `loginDate`
+// (today when empty); null after printing why it cannot be opened.
+inline std::unique_ptr<db::Database> openAsAdministrator(const Home &home, const QString &loginDate = {})
+{
+    using namespace Qt::StringLiterals;
+    QString error;
+    std::unique_ptr<db::Database> db = openHomeDatabase(home, CreateMode::CreateIfMissing, &error);
+    if (!db) {
+        std::printf("cannot open: %s\n", qPrintable(error));
+        return nullptr;
+    }
+    LoginContext login;
+    login.userCode = u"QZ508"_s;
+    login.userName = u"sysop"_s;
+    login.loginDate = loginDate.isEmpty() ? Clock::today().toString(u"yyyy-MM-dd") : loginDate;
+    LoginContext::set(login);
+    return db;
 }
 
 } // namespace zivo::bench

@@ -143,17 +143,9 @@ QString importFile(const QString &folder, const QList<QVariantList> &goods)
 
 void run(const Home &home, int documents)
 {
-    QString error;
-    const std::unique_ptr<db::Database> db = openHomeDatabase(home, CreateMode::CreateIfMissing, &error);
-    if (!db) {
-        std::printf("cannot open: %s\n", qPrintable(error));
+    const std::unique_ptr<db::Database> db = bench::openAsAdministrator(home, u"2026-12-01"_s);
+    if (!db)
         return;
-    }
-    LoginContext login;
-    login.userCode = u"QZ508"_s;
-    login.userName = u"sysop"_s;
-    login.loginDate = u"2026-12-01"_s;
-    LoginContext::set(login);
     app::DemoData::fill(*db, 1, {});
     // The importers name these by code.
     db->exec(u"INSERT INTO wwl_gys_main (bm, mc) VALUES ('GG1', '厂商')"_s);

@@ -40,17 +40,9 @@ qint64 movingLines(db::Database &db)
 
 void run(const Home &home, int lines, int goods)
 {
-    QString error;
-    const std::unique_ptr<db::Database> db = openHomeDatabase(home, CreateMode::CreateIfMissing, &error);
-    if (!db) {
-        std::printf("cannot open: %s\n", qPrintable(error));
+    const std::unique_ptr<db::Database> db = bench::openAsAdministrator(home);
+    if (!db)
         return;
-    }
-    LoginContext login;
-    login.userCode = u"QZ508"_s;
-    login.userName = u"sysop"_s;
-    login.loginDate = Clock::today().toString(u"yyyy-MM-dd");
-    LoginContext::set(login);
     const char *engine = db->url().isSqlite() ? "SQLite" : "PostgreSQL";
 
     QElapsedTimer timer;

@@ -1,5 +1,6 @@
 #include "AdminCommands.h"
 
+#include "CommandOutput.h"
 #include "core/admin/Backup.h"
 #include "core/admin/Restore.h"
 #include "core/common/Home.h"
@@ -12,15 +13,6 @@ using namespace Qt::StringLiterals;
 namespace zivo::app {
 
 namespace {
-
-void out(const QString &text)
-{
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-}
-void err(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 const char16_t backupHelp[] =
     u"用法：zivo backup [--output 文件]\n"

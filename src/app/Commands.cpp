@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "AdminCommands.h"
+#include "CommandOutput.h"
 #include "ReportCommand.h"
 #include "YearEndCommand.h"
 #include "core/app/DatabaseCheck.h"
@@ -21,15 +22,6 @@ using namespace Qt::StringLiterals;
 namespace zivo::app {
 
 namespace {
-
-void out(const QString &text)
-{
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-}
-void err(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 std::unique_ptr<db::Database> openOrReport(const Home &home, CreateMode mode)
 {
@@ -177,7 +169,6 @@ int importDocuments(const Home &home, const QStringList &args)
             ++refused;
             out(u"未保存\t%1\t第 %2 行\t%3"_s.arg(o.doc).arg(o.line).arg(o.message));
         }
-        std::fflush(stdout);
     };
     import.run(*table, {type->windowClass, Clock::nowText(), u"增加 &A"_s}, report);
     err(u"已保存 %1 张，未保存 %2 张"_s.arg(stored).arg(refused));

@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "CommandOutput.h"
 #include "core/app/LoginService.h"
 #include "core/common/Clock.h"
 #include "core/common/Home.h"
@@ -41,11 +42,6 @@ const char16_t reportHelp[] =
     "  --user 用户代码            以该用户运行，按其权限隐藏单价和金额列（缺省管理员 QZ508）\n"
     "  日期格式为 yyyy-mm-dd。csv 的第一行是字段名，数字用小数点、不分组，没有合计行。\n"
     "  退出码：0 成功，1 数据库或文件出错，2 命令行有误。\n";
-
-void err(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-}
 
 // What the command line asked for, before it is checked against the report.
 struct Request {

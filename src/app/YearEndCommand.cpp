@@ -1,5 +1,6 @@
 #include "YearEndCommand.h"
 
+#include "CommandOutput.h"
 #include "core/admin/Backup.h"
 #include "core/admin/YearEnd.h"
 #include "core/app/LoginService.h"
@@ -25,17 +26,6 @@ const char16_t yearEndHelp[] =
     "  --yes         确认执行；没有它时什么也不改\n"
     "  每完成一步在标准错误输出一行。全部在一个事务中完成：中途失败或被终止时数据库不变。\n"
     "  退出码：0 转结完毕，1 备份或转结不成功，2 命令行有误或未确认。\n";
-
-void out(const QString &text)
-{
-    std::fprintf(stdout, "%s\n", qPrintable(text));
-    std::fflush(stdout);
-}
-void err(const QString &text)
-{
-    std::fprintf(stderr, "%s\n", qPrintable(text));
-    std::fflush(stderr);
-}
 
 } // namespace
 
