@@ -245,6 +245,31 @@ private Q_SLOTS:
         QCOMPARE(w->shownAccount()->name, u"O'Brien"_s);
     }
 
+    void highlightedFunctionAnswersAClick_data() { test::addEngineRows(); }
+    // Another account clears the panel but leaves the function highlighted; clicking it shows its row.
+    void highlightedFunctionAnswersAClick()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        s.createUser(u"张三"_s);
+        s.createUser(u"李四"_s);
+        auto w = openRightsWindow(s);
+        QTreeWidget *tree = w->functionTree();
+        QTreeWidgetItem *current = tree->currentItem();
+        QVERIFY(current && current->parent());
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG001"_s);
+
+        click(w.get(), u"followingButton"_s);
+        QVERIFY(child(w.get(), u"panelUser"_s)->text().isEmpty());
+        QCOMPARE(tree->currentItem(), current);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(current).center());
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG002"_s);
+        QCOMPARE(child(w.get(), u"panelName"_s)->text(), u"李四"_s);
+        QVERIFY(child(w.get(), u"panelFunction"_s)->text().startsWith(current->text(0) + u"(ID."_s));
+        QVERIFY(child<QCheckBox>(w.get(), u"DSP"_s)->isChecked());
+        QVERIFY(s.prompter.messages.isEmpty());
+    }
+
     void passwordWindow_data() { test::addEngineRows(); }
     void passwordWindow()
     {

@@ -93,6 +93,12 @@ UserRightsWindow::UserRightsWindow(const WindowContext &context, QWidget *parent
         if (!m_buildingTree)
             chooseFunction(item);
     });
+    // The highlighted function stays current when the panel was cleared (another account shown,
+    // an account saved): a click on it must still fill the panel.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (!m_buildingTree && item == m_tree->currentItem() && !panelFilled())
+            chooseFunction(item);
+    });
     m_rightsPanel = makeRightsPanel();
 
     auto *lower = new QHBoxLayout;
