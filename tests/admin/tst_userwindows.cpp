@@ -299,7 +299,12 @@ private Q_SLOTS:
 
         s.prompter.clear();
         w.oldPassword()->setText(u"KAI8"_s);
-        click(&w, u"saveButton"_s);
+        // Enter leads from the confirmation to "保 存 &S", and Enter there saves.
+        auto *save = child<QPushButton>(&w, u"saveButton"_s);
+        w.confirmation()->setFocus();
+        QTest::keyClick(w.confirmation(), Qt::Key_Return);
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
         QCOMPARE(s.prompter.texts(), QStringList{text(admin::usertexts::passwordChanged)});
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QString stored = s.value(u"SELECT pass FROM wwl_user WHERE bm = ?"_s, {code});
