@@ -120,6 +120,9 @@ private Q_SLOTS:
         QCOMPARE(s.prompter.texts(), QStringList{text(admin::usertexts::added)});
         QVERIFY(!w->isEditing());
         QCOMPARE(w->shownAccount()->code, u"MG001"_s);
+        // Shown again as on opening: the first function's row of the new account.
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG001"_s);
+        QCOMPARE(child(w.get(), u"panelName"_s)->text(), u"李'四"_s);
         QCOMPARE(s.value(u"SELECT name || '/' || bumen || '/' || ST_time FROM wwl_user WHERE bm = 'MG001'"_s),
                  u"李'四/生产'部/2026-03-02"_s);
         const QString hash = s.value(u"SELECT pass FROM wwl_user WHERE bm = 'MG001'"_s);

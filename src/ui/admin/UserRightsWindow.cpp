@@ -317,9 +317,11 @@ void UserRightsWindow::refresh()
     }
 }
 
-void UserRightsWindow::loadAll()
+void UserRightsWindow::loadAll(const QString &shownCode)
 {
-    const QString shown = shownAccount() ? shownAccount()->code : QString();
+    const QString shown = !shownCode.isEmpty() ? shownCode
+                          : shownAccount()     ? shownAccount()->code
+                                               : QString();
     m_rights = Rights::operations(m_context.database, QString::fromUtf16(admin::UserAccounts::functionCode));
     m_tree->clear();
     clearRightsPanel();
@@ -439,12 +441,12 @@ void UserRightsWindow::saveAccount()
     m_confirmation->clear();
     m_adding = false;
     setEditing(false);
+    // Shown again as on opening: the saved account with the first function's rights.
     try {
-        reloadAccounts(code.isEmpty() ? (shownAccount() ? shownAccount()->code : QString()) : code);
+        loadAll(code);
     } catch (const db::DbError &e) {
         Prompter::refuse(e.message());
     }
-    clearRightsPanel();
 }
 
 void UserRightsWindow::cancelEditing()
