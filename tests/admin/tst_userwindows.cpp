@@ -120,6 +120,9 @@ private Q_SLOTS:
         QCOMPARE(s.prompter.texts(), QStringList{text(admin::usertexts::added)});
         QVERIFY(!w->isEditing());
         QCOMPARE(w->shownAccount()->code, u"MG001"_s);
+        // Shown again as on opening: the first function's row of the new account.
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG001"_s);
+        QCOMPARE(child(w.get(), u"panelName"_s)->text(), u"李'四"_s);
         QCOMPARE(s.value(u"SELECT name || '/' || bumen || '/' || ST_time FROM wwl_user WHERE bm = 'MG001'"_s),
                  u"李'四/生产'部/2026-03-02"_s);
         const QString hash = s.value(u"SELECT pass FROM wwl_user WHERE bm = 'MG001'"_s);
@@ -245,6 +248,31 @@ private Q_SLOTS:
         QCOMPARE(w->shownAccount()->name, u"O'Brien"_s);
     }
 
+    void highlightedFunctionAnswersAClick_data() { test::addEngineRows(); }
+    // Another account clears the panel but leaves the function highlighted; clicking it shows its row.
+    void highlightedFunctionAnswersAClick()
+    {
+        QFETCH(QString, engine);
+        Session s(engine);
+        s.createUser(u"张三"_s);
+        s.createUser(u"李四"_s);
+        auto w = openRightsWindow(s);
+        QTreeWidget *tree = w->functionTree();
+        QTreeWidgetItem *current = tree->currentItem();
+        QVERIFY(current && current->parent());
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG001"_s);
+
+        click(w.get(), u"followingButton"_s);
+        QVERIFY(child(w.get(), u"panelUser"_s)->text().isEmpty());
+        QCOMPARE(tree->currentItem(), current);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(current).center());
+        QCOMPARE(child(w.get(), u"panelUser"_s)->text(), u"MG002"_s);
+        QCOMPARE(child(w.get(), u"panelName"_s)->text(), u"李四"_s);
+        QVERIFY(child(w.get(), u"panelFunction"_s)->text().startsWith(current->text(0) + u"(ID."_s));
+        QVERIFY(child<QCheckBox>(w.get(), u"DSP"_s)->isChecked());
+        QVERIFY(s.prompter.messages.isEmpty());
+    }
+
     void passwordWindow_data() { test::addEngineRows(); }
     void passwordWindow()
     {
@@ -274,7 +302,12 @@ private Q_SLOTS:
 
         s.prompter.clear();
         w.oldPassword()->setText(u"KAI8"_s);
-        click(&w, u"saveButton"_s);
+        // Enter leads from the confirmation to "保 存 &S", and Enter there saves.
+        auto *save = child<QPushButton>(&w, u"saveButton"_s);
+        w.confirmation()->setFocus();
+        QTest::keyClick(w.confirmation(), Qt::Key_Return);
+        QVERIFY(save->hasFocus());
+        QTest::keyClick(save, Qt::Key_Return);
         QCOMPARE(s.prompter.texts(), QStringList{text(admin::usertexts::passwordChanged)});
         QCOMPARE(w.result(), int(QDialog::Accepted));
         const QString stored = s.value(u"SELECT pass FROM wwl_user WHERE bm = ?"_s, {code});

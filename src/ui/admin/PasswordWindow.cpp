@@ -64,6 +64,7 @@ PasswordWindow::PasswordWindow(const WindowContext &context, QWidget *parent)
         return b;
     };
     m_save = button(u"保 存 &S"_s, u"saveButton"_s);
+    m_save->installEventFilter(this);
     QPushButton *cancel = button(u"取 消 &C"_s, u"cancelButton"_s);
     QPushButton *quit = button(u"退 出 &Q"_s, u"quitButton"_s);
     connect(m_save, &QPushButton::clicked, this, &PasswordWindow::save);
@@ -116,6 +117,8 @@ bool PasswordWindow::eventFilter(QObject *watched, QEvent *event)
                 m_confirmation->setFocus();
             else if (watched == m_confirmation)
                 m_save->setFocus();
+            else if (watched == m_save)
+                m_save->click(); // where the Enters led, Enter saves
             else
                 return QDialog::eventFilter(watched, event);
             return true;

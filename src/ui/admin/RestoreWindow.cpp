@@ -48,8 +48,11 @@ RestoreWindow::RestoreWindow(const WindowContext &context, QWidget *parent)
 
     connect(m_choose, &QPushButton::clicked, this, &RestoreWindow::chooseFile);
     connect(m_restore, &QPushButton::clicked, this, &RestoreWindow::restore);
-    // Queued, so the message and the window's own click handling end before the program does.
-    connect(this, &RestoreWindow::programMustEnd, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // Queued, so the message and the window's own click handling end before the program does. The
+    // program ends without asking its windows: the database under them is no longer the one they
+    // read, so the main window's "quit?" question must not be able to keep it running.
+    connect(
+        this, &RestoreWindow::programMustEnd, qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
     resize(520, 120);
 }
 

@@ -93,6 +93,12 @@ UserRightsWindow::UserRightsWindow(const WindowContext &context, QWidget *parent
         if (!m_buildingTree)
             chooseFunction(item);
     });
+    // The highlighted function stays current when the panel was cleared (another account shown,
+    // an account saved): a click on it must still fill the panel.
+    connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
+        if (!m_buildingTree && item == m_tree->currentItem() && !panelFilled())
+            chooseFunction(item);
+    });
     m_rightsPanel = makeRightsPanel();
 
     auto *lower = new QHBoxLayout;
@@ -311,9 +317,11 @@ void UserRightsWindow::refresh()
     }
 }
 
-void UserRightsWindow::loadAll()
+void UserRightsWindow::loadAll(const QString &shownCode)
 {
-    const QString shown = shownAccount() ? shownAccount()->code : QString();
+    const QString shown = !shownCode.isEmpty() ? shownCode
+                          : shownAccount()     ? shownAccount()->code
+                                               : QString();
     m_rights = Rights::operations(m_context.database, QString::fromUtf16(admin::UserAccounts::functionCode));
     m_tree->clear();
     clearRightsPanel();
@@ -433,12 +441,12 @@ void UserRightsWindow::saveAccount()
     m_confirmation->clear();
     m_adding = false;
     setEditing(false);
+    // Shown again as on opening: the saved account with the first function's rights.
     try {
-        reloadAccounts(code.isEmpty() ? (shownAccount() ? shownAccount()->code : QString()) : code);
+        loadAll(code);
     } catch (const db::DbError &e) {
         Prompter::refuse(e.message());
     }
-    clearRightsPanel();
 }
 
 void UserRightsWindow::cancelEditing()

@@ -63,7 +63,8 @@ private:
     QWidget *makeAccountPanel();
     QWidget *makeRightsPanel();
     // Rights, accounts and tree read afresh, the rights panel emptied. Throws DbError.
-    void loadAll();
+    // Reads everything again as on opening; the account of that code stays shown (else the shown one).
+    void loadAll(const QString &shownCode = {});
     void setEditing(bool editing);
     void showAccount(int index);
     void fillAccountBoxes(const admin::UserAccount &account);
