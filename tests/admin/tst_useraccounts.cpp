@@ -606,9 +606,9 @@ private Q_SLOTS:
         QCOMPARE(model->rowCount(), functions + 2);
     }
 
-    void locateSpecification_data() { test::addEngineRows(); }
-    // The search timing finds the first goods row whose specification holds the text, in any case.
-    void locateSpecification()
+    void locateSize_data() { test::addEngineRows(); }
+    // The search timing finds the first goods row whose size text (gg) holds the text, in any case.
+    void locateSize()
     {
         QFETCH(QString, engine);
         Session s(engine);
@@ -620,7 +620,7 @@ private Q_SLOTS:
         const std::unique_ptr<outside::ClientDataSet> loaded = FunctionTestTools::openGoods(server);
         QCOMPARE(loaded->recordCount(), 3);
         const auto codeOf = [&](const QString &text) {
-            const int row = FunctionTestTools::locateSpecification(*loaded, text);
+            const int row = FunctionTestTools::locateSize(*loaded, text);
             return row < 0 ? QString() : loaded->value(row, u"bm"_s).toString();
         };
         QCOMPARE(codeOf(u"M3X"_s), u"HP2600002"_s);

@@ -352,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(s.value(u"SELECT COUNT(*) FROM wwl_user1 WHERE bm = ?"_s, {code}), before);
         QVERIFY(before.toInt() > 0);
 
-        // The search timing locates the typed specification and says how long it took.
+        // The search timing locates the typed size text and says how long it took.
         s.db().exec(u"INSERT INTO wwl_main (bm, gg) VALUES (?, ?), (?, ?)"_s,
                     {u"HP2600001"_s, u"M4x10"_s, u"HP2600002"_s, u"m3X8"_s});
         click(tests, u"loadGoodsButton"_s);

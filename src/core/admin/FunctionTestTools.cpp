@@ -161,7 +161,7 @@ std::unique_ptr<outside::ClientDataSet> FunctionTestTools::openGoods(outside::Ap
     return goods;
 }
 
-int FunctionTestTools::locateSpecification(const outside::ClientDataSet &goods, const QString &text)
+int FunctionTestTools::locateSize(const outside::ClientDataSet &goods, const QString &text)
 {
     if (text.isEmpty())
         return -1;

@@ -54,9 +54,9 @@ public:
 
     // The goods rows held in memory by code, as the search timing loads them. Throws DbError.
     static std::unique_ptr<outside::ClientDataSet> openGoods(outside::AppServer &server);
-    // The first row whose goods specification (gg) contains the text, letter case ignored; -1 when
+    // The first row whose goods size text (gg, 规格) contains the text, letter case ignored; -1 when
     // none does or the text is empty.
-    static int locateSpecification(const outside::ClientDataSet &goods, const QString &text);
+    static int locateSize(const outside::ClientDataSet &goods, const QString &text);
 
 private:
     db::Database &m_db;

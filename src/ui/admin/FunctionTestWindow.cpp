@@ -283,7 +283,7 @@ void FunctionTestWindow::searchGoods(const QString &text)
         return;
     QElapsedTimer timer;
     timer.start();
-    const int row = admin::FunctionTestTools::locateSpecification(*m_goods, text);
+    const int row = admin::FunctionTestTools::locateSize(*m_goods, text);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     if (row >= 0) {
         m_goods->setRecNo(row);
