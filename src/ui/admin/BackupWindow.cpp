@@ -2,11 +2,11 @@
 
 #include "core/admin/Backup.h"
 #include "core/app/FunctionCaption.h"
+#include "core/common/BackgroundQuery.h"
 #include "core/common/Clock.h"
 #include "core/common/Home.h"
 #include "core/common/Prompter.h"
 #include "core/common/Rights.h"
-#include "core/common/Wait.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -92,11 +92,11 @@ void BackupWindow::backUp()
         return;
     // The home's BACKUP folder (or a folder typed into the box) is made when it is missing.
     QDir().mkpath(QFileInfo(path).absolutePath());
+    // Seconds on a large database: the snapshot is taken on a worker's connection while the
+    // window keeps painting.
     admin::BackupResult result;
-    {
-        WaitScope wait(u"正在备份数据库，请稍候……"_s);
-        result = admin::Backup::write(m_db, path);
-    }
+    BackgroundQuery::perform(m_db, u"正在备份数据库，请稍候……"_s,
+                             [&result, path](db::Database &db) { result = admin::Backup::write(db, path); });
     if (!result.ok) {
         Prompter::instance().message(u"系统提示"_s, result.error, PromptIcon::Error);
         return;
