@@ -1,6 +1,7 @@
 #include "core/admin/Backup.h"
 #include "database/Database.h"
 #include "support/TestHome.h"
+#include "support/ZivoCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,26 +13,8 @@ using namespace zivo;
 
 namespace {
 
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run runZivo(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"ZIVO_HOME"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    p.setProcessEnvironment(env);
-    p.start(QString::fromUtf8(ZIVO_EXECUTABLE), args);
-    if (!p.waitForFinished(120000))
-        qWarning("zivo did not finish");
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
-            QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
+using Run = zivo::test::CommandRun;
+using zivo::test::runZivo;
 
 // The warehouse names the database holds, read on a connection of its own that is closed again,
 // so that the commands find nobody else on the database.

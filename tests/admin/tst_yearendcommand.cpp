@@ -1,6 +1,7 @@
 #include "admin/YearEndFixture.h"
 #include "core/admin/YearEnd.h"
 #include "support/TestHome.h"
+#include "support/ZivoCommand.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -15,11 +16,7 @@ using test::TestHome;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
+using Run = zivo::test::CommandRun;
 
 QStringList commandLine(TestHome &home, const QStringList &args)
 {
@@ -28,21 +25,9 @@ QStringList commandLine(TestHome &home, const QStringList &args)
            args;
 }
 
-void prepare(QProcess &p)
-{
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    p.setProcessEnvironment(env);
-}
-
 Run runYearEnd(TestHome &home, const QStringList &args)
 {
-    QProcess p;
-    prepare(p);
-    p.start(QString::fromUtf8(ZIVO_EXECUTABLE), commandLine(home, args));
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return zivo::test::runZivo(commandLine(home, args));
 }
 
 bool isStep(const QString &line)
@@ -163,7 +148,7 @@ private Q_SLOTS:
         const int moments = int(admin::YearEnd::typeOrder().size());
         for (int moment = 1; moment <= moments; ++moment) {
             QProcess p;
-            prepare(p);
+            zivo::test::prepareZivo(p);
             p.setReadChannel(QProcess::StandardError);
             p.start(QString::fromUtf8(ZIVO_EXECUTABLE),
                     commandLine(home, {u"--date"_s, cutOff.toString(Qt::ISODate), u"--yes"_s}));

@@ -1,5 +1,6 @@
 #include "database/Database.h"
 #include "support/TestHome.h"
+#include "support/ZivoCommand.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -12,24 +13,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int code;
-    QString out;
-    QString err;
-};
-
-Run runZivo(const QStringList &args)
-{
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"ZIVO_HOME"_s);
-    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    p.setProcessEnvironment(env);
-    p.start(QString::fromUtf8(ZIVO_EXECUTABLE), args);
-    p.waitForFinished(300000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+using Run = zivo::test::CommandRun;
+using zivo::test::runZivo;
 
 // The database argument of a test over one engine: a file in the home, or a fresh PostgreSQL database.
 QString databaseArg(zivo::test::TestHome &home)
