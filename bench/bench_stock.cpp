@@ -29,20 +29,29 @@ using namespace zivo;
 
 namespace {
 
-constexpr int repeats = 3;
+constexpr int rounds = 5;
 
-// The best of a few runs, in milliseconds; each run reads every row.
-double best(const std::function<qsizetype()> &run, qsizetype *rows)
+// One measured statement: how it runs, and its best time and row count.
+struct Step {
+    QString name;
+    std::function<qsizetype()> run;
+    double best = 0;
+    qsizetype rows = 0;
+};
+
+// Runs every step once per round, in turn, and keeps each one's best time in milliseconds. Taking
+// turns lets a slow spell of a shared machine fall on every step alike, so the ratios hold.
+void measure(QList<Step> &steps)
 {
-    double fastest = 0;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        *rows = run();
-        const double ms = double(timer.nsecsElapsed()) / 1e6;
-        fastest = i == 0 ? ms : std::min(fastest, ms);
+    for (int round = 0; round < rounds; ++round) {
+        for (Step &step : steps) {
+            QElapsedTimer timer;
+            timer.start();
+            step.rows = step.run();
+            const double ms = double(timer.nsecsElapsed()) / 1e6;
+            step.best = round == 0 ? ms : std::min(step.best, ms);
+        }
     }
-    return fastest;
 }
 
 QString floorStatement()
@@ -67,6 +76,9 @@ void explain(db::Database &db, const QString &what, const reports::ReportStateme
             value.typeId() == QMetaType::QDate ? value.toDate().toString(Qt::ISODate) : value.toString();
         sql.replace(sql.indexOf(u'?'), 1, u"'"_s + QString(text).replace(u"'"_s, u"''"_s) + u"'"_s);
     }
+    // ZIVO_BENCH_SQL=1 prints the statement itself, to be tried by hand.
+    if (qEnvironmentVariableIntValue("ZIVO_BENCH_SQL") != 0)
+        std::printf("%s;\n", qPrintable(sql));
     QSqlQuery q = db.query(prefix + sql);
     while (q.next())
         std::printf("   %s\n", qPrintable(q.value(db.url().isSqlite() ? 3 : 0).toString()));
@@ -104,28 +116,26 @@ void run(const Home &home, int lines, int goods)
         return std::pair{r, values};
     };
 
-    qsizetype rows = 0;
     const QString floor = floorStatement();
-    const double floorMs = best([&] { return db->rows(floor).size(); }, &rows);
-    std::printf("%-44s %9.1f ms  %7lld rows\n", "floor: grouped sums of every line", floorMs,
-                qlonglong(rows));
-
-    double queryMs = 0;
+    QList<Step> steps{{u"floor: grouped sums of every line"_s, [&] { return db->rows(floor).size(); }}};
     const QString carry = QString::fromUtf16(reports::options::carryForward);
     const QList<std::pair<QString, QStringList>> runs{{u"7800"_s, {}}, {u"7801"_s, {}},      {u"7802"_s, {}},
                                                       {u"7803"_s, {}}, {u"7803"_s, {carry}}, {u"7804"_s, {}}};
     for (const auto &[code, options] : runs) {
         const auto [r, values] = report(code, options);
-        const double ms = best([&] { return reports::ReportRun::rows(*db, *r, values).size(); }, &rows);
-        if (code == u"7800")
-            queryMs = ms;
-        const QString name = code + u" "_s + r->caption + (options.isEmpty() ? QString() : u" (上月结存)"_s);
-        std::printf("%-44s %9.1f ms  %7lld rows  %5.2f x floor  %5.2f x 7800\n", qPrintable(name), ms,
-                    qlonglong(rows), ms / floorMs, queryMs > 0 ? ms / queryMs : 0.0);
-        std::fflush(stdout);
+        steps << Step{code + u" "_s + r->caption + (options.isEmpty() ? QString() : u" (上月结存)"_s),
+                      [&db, r, values] { return reports::ReportRun::rows(*db, *r, values).size(); }};
     }
+    measure(steps);
+    const double floorMs = steps.at(0).best;
+    const double queryMs = steps.at(1).best; // 7800
+    for (const Step &step : steps)
+        std::printf("%-44s %9.1f ms  %7lld rows  %5.2f x floor  %5.2f x 7800\n", qPrintable(step.name),
+                    step.best, qlonglong(step.rows), step.best / floorMs, step.best / queryMs);
+    std::fflush(stdout);
     for (const auto &[code, options] :
-         {std::pair{u"7800"_s, QStringList{}}, std::pair{u"7803"_s, QStringList{carry}}}) {
+         {std::pair{u"7800"_s, QStringList{}}, std::pair{u"7802"_s, QStringList{}},
+          std::pair{u"7803"_s, QStringList{carry}}}) {
         const auto [r, values] = report(code, options);
         explain(*db, code, r->statement(values, db->engine()));
     }

@@ -61,7 +61,11 @@ QString PostgresDialect::columnNamesQuery() const
 
 QStringList PostgresDialect::sessionSetup() const
 {
-    return {u"SET client_encoding TO 'UTF8'"_s, u"SET client_min_messages TO WARNING"_s};
+    // No just-in-time compilation: it pays off for queries that run for many seconds, while the
+    // program's reports run for a fraction of one, and compiling a report over the thirteen line
+    // tables cost more than running it. Servers older than the setting have nothing to turn off.
+    return {u"SET client_encoding TO 'UTF8'"_s, u"SET client_min_messages TO WARNING"_s,
+            u"SELECT set_config('jit', 'off', false) WHERE current_setting('jit', true) IS NOT NULL"_s};
 }
 
 QString PostgresDialect::compactStatement() const

@@ -92,6 +92,17 @@ private Q_SLOTS:
         }
         QVERIFY(statisticsRows(db, u"probe"_s) > 0);
     }
+
+    // A server connection, the window's and a worker's alike, compiles no query just in time: for
+    // reports of a second or less the compiling cost more than it saved.
+    void serverConnectionsCompileNothing()
+    {
+        if (!test::testEngines().contains(u"postgres"_s))
+            QSKIP("ZIVO_TEST_PG names no PostgreSQL server");
+        test::TestHome home(u"postgres"_s);
+        QCOMPARE(home.db().scalar(u"SHOW jit"_s).toString(), u"off"_s);
+        QCOMPARE(home.openAnother()->scalar(u"SHOW jit"_s).toString(), u"off"_s);
+    }
 };
 
 QTEST_MAIN(tst_Statistics)

@@ -431,11 +431,17 @@ private Q_SLOTS:
         addDocument(db, u"xsd"_s, u"X2"_s, QDate(2024, 6, 1), {{u"C"_s, 1, 2}});
 
         QStringList actual;
+        // The month's amounts take in none of the lines before it, however the balance is found.
+        const QMap<QString, QString> monthAmounts{{u"A"_s, u"5 6"_s}, {u"B"_s, u"2 4"_s}, {u"C"_s, u"0 0"_s}};
         for (const QVariantMap &row : run(db, u"7803"_s, period(u"7803"_s, from, to, options))) {
-            QStringList figures{row[u"bm"_s].toString()};
+            const QString bm = row[u"bm"_s].toString();
+            QStringList figures{bm};
             for (const char *field : {"syjc_shl", "bqshr_shl", "bqfch_shl", "qmjc_shl"})
                 figures << QString::number(row[QString::fromLatin1(field)].toDouble());
             actual << figures.join(u' ');
+            QCOMPARE(QString::number(row[u"bqshr_jine"_s].toDouble()) + u' ' +
+                         QString::number(row[u"bqfch_jine"_s].toDouble()),
+                     monthAmounts.value(bm));
         }
         QCOMPARE(actual, expected);
     }

@@ -57,7 +57,7 @@ StockFormula::Statement StockFormula::itemCondition(const StockItems &items, con
 }
 
 StockFormula::Statement StockFormula::movements(const StockItems &items, const StockDates &dates,
-                                                bool includeLoans, bool amounts)
+                                                bool includeLoans, StockAmounts amounts)
 {
     // The item filter inside every branch as well, so that a single item or one warehouse reads
     // only its own lines.
@@ -90,6 +90,8 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         break;
     }
     const bool split = dates.kind == StockDates::Kind::Split;
+    const bool summed = amounts != StockAmounts::None;
+    const bool earlierAmounts = split && amounts == StockAmounts::All;
 
     // Each line counts once, under a kind that tells its type's side (1 in, 0 out) and, with
     // split dates, whether it lies before the first day (2 more). Summing one quantity and one
@@ -113,9 +115,18 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
             select += QString::number(side) + u" AS kind"_s;
         }
         select += u", l.shl AS shl"_s;
-        // The adjustment documents carry no price: their lines are worth the amount they store.
-        if (amounts)
-            select += type.adjustmentLines ? u", l.je AS amount"_s : u", l.shl * l.jj AS amount"_s;
+        if (summed) {
+            // The adjustment documents carry no price: their lines are worth the amount they store.
+            const QString amount = type.adjustmentLines ? u"l.je"_s : u"l.shl * l.jj"_s;
+            // Multiplying and summing a second exact number is most of a line's cost: the lines
+            // before the period skip it when nobody reads their amounts.
+            if (split && !earlierAmounts) {
+                select += u", CASE WHEN h.rq < ? THEN NULL ELSE "_s + amount + u" END AS amount"_s;
+                branchValues << dates.from;
+            } else {
+                select += u", "_s + amount + u" AS amount"_s;
+            }
+        }
         // A header whose zf is null fails "<> 'Y'" and its lines stay out, as on every engine.
         branches << select + u" FROM "_s + type.lineTable + u" l JOIN "_s + type.headerTable + u" h ON h."_s +
                         type.keyColumn + u" = l."_s + type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition +
@@ -124,14 +135,14 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
     }
 
     const QString groups = u"SELECT u.bm, u.kind, SUM(u.shl) AS shl"_s +
-                           (amounts ? u", SUM(u.amount) AS amount"_s : QString()) + u" FROM ("_s +
+                           (summed ? u", SUM(u.amount) AS amount"_s : QString()) + u" FROM ("_s +
                            branches.join(u" UNION ALL "_s) + u") u GROUP BY u.bm, u.kind"_s;
     QStringList sides;
-    for (const Figure &f : figures(amounts)) {
+    for (const Figure &f : figures(summed)) {
         const QString value = f.amount ? u"g.amount"_s : u"g.shl"_s;
         const int kind = f.inflow ? 1 : 0;
         sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind) + value + u" END) AS "_s + f.name;
-        if (split)
+        if (split && (!f.amount || earlierAmounts))
             sides << u"SUM(CASE WHEN g.kind = %1 THEN "_s.arg(kind + 2) + value + u" END) AS earlier_"_s +
                          f.name;
     }
@@ -144,7 +155,7 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
 StockFormula::Statement StockFormula::statement(const StockItems &items, const StockDates &dates,
                                                 bool includeLoans)
 {
-    const Statement moved = movements(items, dates, includeLoans, true);
+    const Statement moved = movements(items, dates, includeLoans, StockAmounts::All);
     const Statement condition = itemCondition(items, u"a"_s);
     QStringList names;
     for (const Figure &f : figures(true)) {

@@ -36,6 +36,15 @@ struct StockDates {
     static StockDates split(const QDate &first, const QDate &last) { return {Kind::Split, first, last}; }
 };
 
+// Which lines' amounts are summed beside the quantities.
+enum class StockAmounts {
+    None,
+    // With split dates only the period's: the earlier_ amount columns are left out, and the lines
+    // before the period cost no multiplication. Otherwise the same as All.
+    Period,
+    All,
+};
+
 // One item's figures: opening quantity, what the counted documents brought in and took out, and
 // what those lines were worth (quantity × unit price; the adjustment documents' stored amount; a
 // line without a price or amount counts 0).
@@ -74,9 +83,9 @@ public:
     // The movements alone, one row per item that has a counted line (an item without one has no
     // row: its sums count 0). Columns: bm, inflow, outflow; with amounts inflow_amount and
     // outflow_amount; with split dates the same again prefixed "earlier_" for the lines dated
-    // before the first day.
+    // before the first day (the amounts only with StockAmounts::All).
     static Statement movements(const StockItems &items, const StockDates &dates, bool includeLoans,
-                               bool amounts);
+                               StockAmounts amounts);
     // The condition that keeps the items of the filter, on the catalogue under alias: " WHERE
     // a.bm = ?" and so on; empty when every item counts.
     static Statement itemCondition(const StockItems &items, const QString &alias);

@@ -7,6 +7,7 @@ namespace zivo::reports {
 
 namespace {
 
+using documents::StockAmounts;
 using documents::StockDates;
 using documents::StockFormula;
 using documents::StockItems;
@@ -56,7 +57,8 @@ QList<ReportColumn> itemColumns()
 // The catalogue a joined to the movements m of the goods and dates, each column under its field;
 // ordered by the item code, which tells every row apart.
 ReportStatement stockStatement(const QList<ReportColumn> &columns, const Goods &goods,
-                               const StockDates &dates, bool amounts, const QString &extraCondition = {})
+                               const StockDates &dates, StockAmounts amounts,
+                               const QString &extraCondition = {})
 {
     ReportStatement statement;
     statement.key = u"bm"_s;
@@ -116,7 +118,7 @@ ReportDefinition stockQuery()
     r.previewNeedsPriceRights = false;
     const QList<ReportColumn> columns = r.columns;
     r.statement = [columns](const ReportValues &values, db::Engine) {
-        return stockStatement(columns, goodsOf(values, true), upTo(values.cutOff), false);
+        return stockStatement(columns, goodsOf(values, true), upTo(values.cutOff), StockAmounts::None);
     };
     return r;
 }
@@ -143,7 +145,7 @@ ReportDefinition stockDetail()
     r.sumFields = {u"startnu"_s, u"bqshr_shl"_s, u"bqfch_shl"_s, u"kushl"_s};
     const QList<ReportColumn> columns = r.columns;
     r.statement = [columns](const ReportValues &values, db::Engine) {
-        return stockStatement(columns, goodsOf(values, false), upTo(values.cutOff), false);
+        return stockStatement(columns, goodsOf(values, false), upTo(values.cutOff), StockAmounts::None);
     };
     return r;
 }
@@ -187,7 +189,7 @@ ReportDefinition stockSummary()
     const QList<ReportColumn> columns = r.columns;
     r.statement = [columns](const ReportValues &values, db::Engine) {
         return stockStatement(columns, goodsOf(values, false), StockDates::split(values.from, values.to),
-                              true);
+                              StockAmounts::All);
     };
     return r;
 }
@@ -243,7 +245,8 @@ ReportDefinition monthlyReport()
         // pair that is not zero.
         const QString movedOnly =
             values.has(options::movedOnly) ? u"(m.inflow <> 0 OR m.outflow <> 0)"_s : QString();
-        return stockStatement(columns, goodsOf(values, true), dates, true, movedOnly);
+        // The balance brought forward is a quantity: the lines before the month need no amount.
+        return stockStatement(columns, goodsOf(values, true), dates, StockAmounts::Period, movedOnly);
     };
     return r;
 }
@@ -264,8 +267,9 @@ ReportDefinition stockAlarm()
               << catalogue(u"leibie"_s, u"类别"_s);
     const QList<ReportColumn> columns = r.columns;
     r.statement = [columns](const ReportValues &values, db::Engine) {
-        ReportStatement statement = stockStatement(columns, goodsOf(values, true), StockDates::all(), false,
-                                                   u"(a.depotup <> 0 OR a.depotdown <> 0)"_s);
+        ReportStatement statement =
+            stockStatement(columns, goodsOf(values, true), StockDates::all(), StockAmounts::None,
+                           u"(a.depotup <> 0 OR a.depotdown <> 0)"_s);
         statement.select = u"SELECT * FROM ("_s + statement.select +
                            u") t WHERE (t.depotup <> 0 AND t.kushl >= t.depotup)"_s
                            u" OR (t.depotdown <> 0 AND t.kushl <= t.depotdown)"_s;
