@@ -308,15 +308,18 @@ int main(int argc, char **argv)
     auto db = db::Database::open(db::DatabaseUrl::sqlite(dir.filePath(u"bench.db"_s)));
 
     QElapsedTimer timer;
-    timer.start();
-    fill(*db, rows);
-    std::printf("filled %d rows in %.0f ms (SQLite)\n", rows, ms(timer));
-    db->scalar(u"SELECT COUNT(*) FROM "_s + table); // both sides start with the file in the cache
+    // ZIVO_BENCH_PG_ONLY=1 with a server address measures the server alone.
+    if (argc <= 2 || qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0) {
+        timer.start();
+        fill(*db, rows);
+        std::printf("filled %d rows in %.0f ms (SQLite)\n", rows, ms(timer));
+        db->scalar(u"SELECT COUNT(*) FROM "_s + table); // both sides start with the file in the cache
 
-    // Every row held as items takes minutes beyond a hundred thousand rows.
-    if (rows <= 100000)
-        measureNaive(*db);
-    measureSteps(*db, rows, dir.path());
+        // Every row held as items takes minutes beyond a hundred thousand rows.
+        if (rows <= 100000)
+            measureNaive(*db);
+        measureSteps(*db, rows, dir.path());
+    }
 
     if (argc > 2) {
         QString error;
@@ -327,7 +330,7 @@ int main(int argc, char **argv)
         }
         auto pg = db::Database::open(url);
         pg->exec(u"DROP TABLE IF EXISTS "_s + table);
-        timer.restart();
+        timer.start();
         fill(*pg, rows);
         pg->exec(u"ANALYZE "_s + table);
         std::printf("filled %d rows in %.0f ms (PostgreSQL)\n", rows, ms(timer));

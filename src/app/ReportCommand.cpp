@@ -118,8 +118,10 @@ bool fillValues(const ReportDefinition &report, const Request &r, reports::Repor
         *error = u"报表 %1（%2）没有 %3 这个条件"_s.arg(report.code, report.caption, option);
         return false;
     };
-    if (!r.date.isEmpty() && (!report.hasCutOff || !readDate(u"--date"_s, r.date, values.cutOff, error)))
-        return report.hasCutOff ? false : lacks(u"--date"_s);
+    // A cut-off that follows the period cannot be set.
+    const bool typedCutOff = report.hasCutOff && !report.cutOffFollowsPeriod;
+    if (!r.date.isEmpty() && (!typedCutOff || !readDate(u"--date"_s, r.date, values.cutOff, error)))
+        return typedCutOff ? false : lacks(u"--date"_s);
     if (!r.from.isEmpty() && (!report.hasPeriod || !readDate(u"--from"_s, r.from, values.from, error)))
         return report.hasPeriod ? false : lacks(u"--from"_s);
     if (!r.to.isEmpty() && (!report.hasPeriod || !readDate(u"--to"_s, r.to, values.to, error)))

@@ -47,7 +47,7 @@ QStringList fixtureFilters(const ReportDefinition &report)
     if (report.hasPeriod)
         args << u"--from"_s << fixture::periodFrom.toString(Qt::ISODate) << u"--to"_s
              << fixture::periodTo.toString(Qt::ISODate);
-    if (report.hasCutOff)
+    if (report.hasCutOff && !report.cutOffFollowsPeriod)
         args << u"--date"_s << fixture::periodTo.toString(Qt::ISODate);
     return args;
 }
@@ -153,6 +153,8 @@ private Q_SLOTS:
         QTest::newRow("bad date") << QStringList{u"7000"_s, u"--from"_s, u"2024-02-30"_s} << u"日期不对"_s;
         QTest::newRow("filter the report lacks")
             << QStringList{u"7000"_s, u"--date"_s, u"2024-05-31"_s} << u"没有 --date 这个条件"_s;
+        QTest::newRow("a cut-off that follows the period")
+            << QStringList{u"7803"_s, u"--date"_s, u"2024-05-31"_s} << u"没有 --date 这个条件"_s;
         QTest::newRow("unknown format")
             << QStringList{u"7000"_s, u"--format"_s, u"doc"_s} << u"不认识的格式"_s;
         QTest::newRow("pdf to the terminal")

@@ -378,6 +378,7 @@ private Q_SLOTS:
                            u"正在统计数据，请等候..."_s},
                           {QString::fromUtf16(reports::options::movedOnly), u"只要本月收入\\发出数据"_s,
                            u"正在整理数据，请等候..."_s}};
+        report.cutOffFollowsPeriod = true;
         QStringList waits;
         Wait::install([&waits](const QString &text) {
             if (!text.isEmpty())

@@ -134,7 +134,9 @@ struct ReportDefinition {
     bool hasPeriod = true;
     PeriodDefault period = PeriodDefault::MonthStartToToday;
     PartyFilter party;
-    bool hasCutOff = false;      // one date, "截止日期", today at first
+    bool hasCutOff = false; // one date, "截止日期", today at first
+    // The cut-off is shown, never typed: the run sets it from the period.
+    bool cutOffFollowsPeriod = false;
     ItemFilter items;            // the stock reports' warehouse, category and item code
     bool voidToggle = true;      // the check box "清除已作废数据"
     QList<ReportChoice> choices; // exclusive check boxes, the first ticked at first

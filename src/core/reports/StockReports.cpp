@@ -206,6 +206,7 @@ ReportDefinition monthlyReport()
     // The day the balance brought forward is counted up to: today at first, the day before the
     // month once "计算上月结存" recomputes it. Shown, never typed.
     r.hasCutOff = true;
+    r.cutOffFollowsPeriod = true;
     // Both re-run the month shown, so they wait for data and name what they compute.
     r.options = {
         {QString::fromUtf16(options::carryForward), u"计算上月结存"_s, u"正在统计数据，请等候..."_s},

@@ -99,6 +99,7 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
         m_cutOff->setObjectName(u"cutOffDate"_s);
         m_cutOff->setCalendarPopup(true);
         m_cutOff->setDisplayFormat(kDateFormat);
+        m_cutOff->setReadOnly(m_report.cutOffFollowsPeriod);
         filters->addWidget(new QLabel(u"截止日期"_s, this));
         filters->addWidget(m_cutOff);
     }
@@ -149,10 +150,6 @@ ReportWindow::ReportWindow(const ReportDefinition &report, const WindowContext &
         // It works on the result shown, so there must be one.
         box->setEnabled(false);
         connect(box, &QCheckBox::toggled, this, [this, i] { rerunWithOptions(m_report.options.at(i)); });
-        // The balance brought forward is counted up to the day before the period: the cut-off
-        // follows the period, it is not typed.
-        if (m_cutOff && option.key == QStringView(reports::options::carryForward))
-            m_cutOff->setReadOnly(true);
     }
     if (m_report.voidToggle) {
         m_clearVoided = new QCheckBox(u"清除已作废数据"_s, this);
