@@ -196,6 +196,24 @@ private Q_SLOTS:
             }
         QCOMPARE(source.totalRows(), filtered);
         QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(), filteredSum);
+
+        // Figures asked for once come with every new result's count: the window waits once for
+        // both, and they are those of the new result.
+        int waits = 0;
+        zivo::Wait::install([&waits](const QString &text) {
+            if (!text.isEmpty())
+                ++waits;
+        });
+        const std::shared_ptr<void> noWaitAfter(nullptr, [](void *) { zivo::Wait::install(nullptr); });
+        source.setFilter({});
+        QCOMPARE(source.totalRows(), count);
+        QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(), qtySum);
+        QCOMPARE(source.aggregate(Amount, Aggregate::Sum).toDouble(), amountSum);
+        QCOMPARE(source.aggregate(Name, Aggregate::Count).toLongLong(), qlonglong(count));
+        QCOMPARE(waits, 1);
+        source.setFilter({above});
+        QCOMPARE(source.aggregate(Qty, Aggregate::Sum).toLongLong(), filteredSum);
+        QCOMPARE(waits, 2);
     }
 
     void paging_data() { zivo::test::addEngineRows(); }

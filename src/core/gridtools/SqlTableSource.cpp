@@ -6,6 +6,7 @@
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -160,14 +161,22 @@ bool SqlTableSource::wantsKeys(const FilterConditions &filter, const FilterRowVa
 }
 
 SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, const FilterRowValues &row,
-                                            int sortColumn, Qt::SortOrder order) const
+                                            int sortColumn, Qt::SortOrder order, bool withFigures) const
 {
     Loaded loaded;
     const Statement where = whereClause(filter, row);
+    const QStringList figures = withFigures ? figureItems() : QStringList();
     if (!wantsKeys(filter, row, sortColumn, order)) {
-        const QueryRows counted = BackgroundQuery::select(
-            m_db, waitText(), u"SELECT COUNT(*) FROM "_s + m_query.from + where.sql, where.values);
-        loaded.rows = counted.rows.value(0).value(0).toInt();
+        // The figures come with the count, from the same pass over the result.
+        const QueryRows counted =
+            BackgroundQuery::select(m_db, waitText(),
+                                    u"SELECT "_s + (QStringList{u"COUNT(*)"_s} + figures).join(u", "_s) +
+                                        u" FROM "_s + m_query.from + where.sql,
+                                    where.values);
+        const QVariantList first = counted.rows.value(0);
+        loaded.rows = first.value(0).toInt();
+        if (withFigures)
+            loaded.figures = figuresOf(first, 1);
         return loaded;
     }
     // The one sort of the result, done once: the keys in order, a few bytes a row.
@@ -175,11 +184,24 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     keys->width = int(m_keyColumns.size());
     const QString sql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                         orderClause(sortColumn, order);
-    BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
-        readKeys(db, sql, values, keys.get());
-    });
+    const QString figuresSql =
+        figures.isEmpty() ? QString()
+                          : u"SELECT "_s + figures.join(u", "_s) + u" FROM "_s + m_query.from + where.sql;
+    auto figureRow = std::make_shared<QVariantList>();
+    BackgroundQuery::perform(m_db, waitText(),
+                             [sql, figuresSql, values = where.values, keys, figureRow](db::Database &db) {
+                                 readKeys(db, sql, values, keys.get());
+                                 if (!figuresSql.isEmpty()) {
+                                     QSqlQuery q = db.query(figuresSql, values);
+                                     if (q.next())
+                                         for (int i = 0; i < q.record().count(); ++i)
+                                             figureRow->append(q.value(i));
+                                 }
+                             });
     loaded.rows = keys->size();
     loaded.keys = keys;
+    if (withFigures)
+        loaded.figures = figuresOf(*figureRow, 0);
     return loaded;
 }
 
@@ -210,12 +232,14 @@ void SqlTableSource::reload(const FilterConditions &filter, const FilterRowValue
     QString error;
     // Read before the model resets: until the new result is there the view shows the old one.
     try {
-        loaded = load(filter, row, m_sortColumn, m_sortOrder);
+        loaded = load(filter, row, m_sortColumn, m_sortOrder, m_figuresWanted);
     } catch (const db::DbError &e) {
         error = e.message();
     }
     m_pageReads = 0;
-    m_figuresValid = false;
+    m_figuresValid = loaded.figures.has_value();
+    if (loaded.figures)
+        m_figures = *loaded.figures;
     adopt(filter, row, m_sortColumn, m_sortOrder, loaded, error);
 }
 
@@ -604,50 +628,61 @@ QString SqlTableSource::text(int row, int column)
     return fieldText(m_query.columns.at(column), value(row, column));
 }
 
+QStringList SqlTableSource::figureItems() const
+{
+    QStringList items;
+    for (const GridColumn &c : m_query.columns) {
+        items << u"COUNT("_s + c.sqlReference() + u")"_s;
+        if (c.isNumeric())
+            items << u"SUM("_s + c.sqlReference() + u")"_s;
+    }
+    return items;
+}
+
+SqlTableSource::Figures SqlTableSource::figuresOf(const QVariantList &row, int first) const
+{
+    const int n = int(m_query.columns.size());
+    Figures figures{QList<QVariant>(n), QList<qlonglong>(n, 0)};
+    int i = first;
+    for (int c = 0; c < n; ++c) {
+        figures.counts[c] = row.value(i++).toLongLong();
+        if (m_query.columns.at(c).isNumeric()) {
+            const QVariant sum = row.value(i++);
+            if (m_query.columns.at(c).kind == ColumnKind::Integer)
+                figures.sums[c] = sum.isNull() ? qlonglong(0) : sum.toLongLong();
+            else
+                figures.sums[c] = sum.isNull() ? 0.0 : sum.toDouble();
+        }
+    }
+    return figures;
+}
+
 void SqlTableSource::computeFigures()
 {
     // Asked again while the figures are read (the window paints meanwhile): the figures read
     // now will answer it.
     if (m_computingFigures)
         return;
-    const int n = int(m_query.columns.size());
-    QList<QVariant> sums(n);
-    QList<qlonglong> counts(n, 0);
-    if (n > 0) {
-        QStringList items;
-        for (const GridColumn &c : m_query.columns) {
-            items << u"COUNT("_s + c.sqlReference() + u")"_s;
-            if (c.isNumeric())
-                items << u"SUM("_s + c.sqlReference() + u")"_s;
-        }
+    m_figuresWanted = true;
+    Figures figures{QList<QVariant>(m_query.columns.size()), QList<qlonglong>(m_query.columns.size(), 0)};
+    if (!m_query.columns.isEmpty()) {
         const Statement where = whereClause();
         m_computingFigures = true;
         try {
-            const QueryRows read = BackgroundQuery::select(
-                m_db, waitText(), u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql,
-                where.values);
+            const QueryRows read = BackgroundQuery::select(m_db, waitText(),
+                                                           u"SELECT "_s + figureItems().join(u", "_s) +
+                                                               u" FROM "_s + m_query.from + where.sql,
+                                                           where.values);
             m_computingFigures = false;
             if (read.rows.isEmpty())
                 return;
-            const QVariantList &row = read.rows.first();
-            int i = 0;
-            for (int c = 0; c < n; ++c) {
-                counts[c] = row.value(i++).toLongLong();
-                if (m_query.columns.at(c).isNumeric()) {
-                    const QVariant sum = row.value(i++);
-                    if (m_query.columns.at(c).kind == ColumnKind::Integer)
-                        sums[c] = sum.isNull() ? qlonglong(0) : sum.toLongLong();
-                    else
-                        sums[c] = sum.isNull() ? 0.0 : sum.toDouble();
-                }
-            }
+            figures = figuresOf(read.rows.first(), 0);
         } catch (const db::DbError &e) {
             m_computingFigures = false;
             m_error = e.message();
         }
     }
-    m_sums = sums;
-    m_counts = counts;
+    m_figures = figures;
     m_figuresValid = true;
 }
 
@@ -658,8 +693,8 @@ QVariant SqlTableSource::aggregate(int column, Aggregate aggregate)
     if (!m_figuresValid)
         computeFigures();
     const GridColumn &c = m_query.columns.at(column);
-    qlonglong count = m_counts.value(column);
-    QVariant sum = m_sums.value(column);
+    qlonglong count = m_figures.counts.value(column);
+    QVariant sum = m_figures.sums.value(column);
     // Rows taken out of the result no longer count.
     for (const QVariantList &row : m_removed) {
         const QVariant &v = row.at(column);

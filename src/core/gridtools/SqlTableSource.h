@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QMap>
 #include <memory>
+#include <optional>
 
 namespace zivo::db {
 class Database;
@@ -119,15 +120,25 @@ private:
     // Whether rows in this order and with these filters are held as their keys.
     bool wantsKeys(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                    Qt::SortOrder order) const;
-    // Counts, or reads the keys, of the result the settings select, off the window's thread.
+    // Every column's count of values and each number column's sum, over the whole result.
+    struct Figures {
+        QList<QVariant> sums; // per column; null for columns that are not numbers
+        QList<qlonglong> counts;
+    };
+    // The select items that read the figures, and the figures read back from them at `first`.
+    QStringList figureItems() const;
+    Figures figuresOf(const QVariantList &row, int first) const;
+    // Counts, or reads the keys, of the result the settings select, off the window's thread; with
+    // figures, reads those in the same step.
     struct Loaded {
         int rows = 0;
         std::shared_ptr<const Keys> keys;
+        std::optional<Figures> figures;
     };
     // Reads the result again under that filter and filter row, in the order shown, and shows it.
     void reload(const FilterConditions &filter, const FilterRowValues &row);
     Loaded load(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
-                Qt::SortOrder order) const;
+                Qt::SortOrder order, bool withFigures = false) const;
     // Takes the settings and what was loaded for them, dropping the pages and removed rows.
     void adopt(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                Qt::SortOrder order, const Loaded &loaded, const QString &error);
@@ -184,8 +195,10 @@ private:
 
     bool m_figuresValid = false;
     bool m_computingFigures = false;
-    QList<QVariant> m_sums; // per column; null for columns that are not numbers
-    QList<qlonglong> m_counts;
+    // Asked for once (a footer shows them): a new filter reads them with its count, so the
+    // window waits once, and the result is read once, for both.
+    bool m_figuresWanted = false;
+    Figures m_figures;
 };
 
 } // namespace zivo::gridtools
