@@ -43,7 +43,7 @@ YearEnd::Outcome YearEnd::run(db::Database &db, const QDate &cutOff, const Progr
     // Every item's movements up to the cut-off in one grouped pass, added to its opening quantity;
     // an item without an opening quantity carries its movements from 0.
     const documents::StockFormula::Statement moved = documents::StockFormula::movements(
-        {}, documents::StockDates::upTo(cutOff), true, documents::StockAmounts::None);
+        {}, documents::StockDates::upTo(cutOff), true, documents::StockAmounts::None, db.engine());
     outcome.items = db.exec(u"UPDATE wwl_main SET startnu = COALESCE(startnu, 0) + COALESCE(m.inflow, 0) - "
                             "COALESCE(m.outflow, 0) FROM ("_s +
                                 moved.sql + u") m WHERE wwl_main.bm = m.bm"_s,

@@ -57,7 +57,7 @@ StockFormula::Statement StockFormula::itemCondition(const StockItems &items, con
 }
 
 StockFormula::Statement StockFormula::movements(const StockItems &items, const StockDates &dates,
-                                                bool includeLoans, StockAmounts amounts)
+                                                bool includeLoans, StockAmounts amounts, db::Engine engine)
 {
     // The item filter inside every branch as well, so that a single item or one warehouse reads
     // only its own lines.
@@ -99,13 +99,16 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
     // side afterwards costs PostgreSQL half the numeric additions of an inflow and an outflow
     // column per line; a single kind keeps its grouping a hash (a second key made it sort a
     // million lines).
+    // Without a split the server sums each branch's lines by item first: thirteen small
+    // groupings cost it less than passing every line through one. SQLite walks a branch's lines
+    // by item with a row look-up each for that, about twice as slow on a million lines, and with
+    // a split the server gains nothing: there one aggregate takes every line.
+    const bool groupEachBranch = engine == db::Engine::Postgres && !split;
     QStringList branches;
     QVariantList branchValues;
     for (const DocumentType &type : DocumentTypes::all()) {
         if (type.stockEffect == 0 || (type.loan && !includeLoans))
             continue;
-        // One aggregate over all branches: grouping inside each branch made SQLite walk the lines
-        // by item with a row look-up each, about twice as slow on a million lines.
         const int side = type.isInflow() ? 1 : 0;
         QString select = u"SELECT l.bm AS bm, "_s;
         if (split) {
@@ -114,7 +117,7 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
         } else {
             select += QString::number(side) + u" AS kind"_s;
         }
-        select += u", l.shl AS shl"_s;
+        select += groupEachBranch ? u", SUM(l.shl) AS shl"_s : u", l.shl AS shl"_s;
         if (summed) {
             // The adjustment documents carry no price: their lines are worth the amount they store.
             const QString amount = type.adjustmentLines ? u"l.je"_s : u"l.shl * l.jj"_s;
@@ -124,13 +127,14 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
                 select += u", CASE WHEN h.rq < ? THEN NULL ELSE "_s + amount + u" END AS amount"_s;
                 branchValues << dates.from;
             } else {
-                select += u", "_s + amount + u" AS amount"_s;
+                select += u", "_s + (groupEachBranch ? QString(u"SUM("_s + amount + u")"_s) : amount) +
+                          u" AS amount"_s;
             }
         }
         // A header whose zf is null fails "<> 'Y'" and its lines stay out, as on every engine.
         branches << select + u" FROM "_s + type.lineTable + u" l JOIN "_s + type.headerTable + u" h ON h."_s +
                         type.keyColumn + u" = l."_s + type.keyColumn + u" WHERE h.zf <> ?"_s + dateCondition +
-                        lineCondition;
+                        lineCondition + (groupEachBranch ? u" GROUP BY l.bm"_s : QString());
         branchValues << u"Y"_s << dateValues << lineValues;
     }
 
@@ -153,9 +157,9 @@ StockFormula::Statement StockFormula::movements(const StockItems &items, const S
 }
 
 StockFormula::Statement StockFormula::statement(const StockItems &items, const StockDates &dates,
-                                                bool includeLoans)
+                                                bool includeLoans, db::Engine engine)
 {
-    const Statement moved = movements(items, dates, includeLoans, StockAmounts::All);
+    const Statement moved = movements(items, dates, includeLoans, StockAmounts::All, engine);
     const Statement condition = itemCondition(items, u"a"_s);
     QStringList names;
     for (const Figure &f : figures(true)) {
@@ -176,7 +180,7 @@ StockFormula::Statement StockFormula::statement(const StockItems &items, const S
 QList<StockRow> StockFormula::compute(db::Database &db, const StockItems &items, const StockDates &dates,
                                       bool includeLoans)
 {
-    const Statement s = statement(items, dates, includeLoans);
+    const Statement s = statement(items, dates, includeLoans, db.engine());
     QSqlQuery q = db.query(s.sql, s.values);
     const bool split = dates.kind == StockDates::Kind::Split;
     QList<StockRow> rows;

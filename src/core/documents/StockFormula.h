@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/DatabaseUrl.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -85,7 +87,7 @@ public:
     // outflow_amount; with split dates the same again prefixed "earlier_" for the lines dated
     // before the first day (the amounts only with StockAmounts::All).
     static Statement movements(const StockItems &items, const StockDates &dates, bool includeLoans,
-                               StockAmounts amounts);
+                               StockAmounts amounts, db::Engine engine);
     // The condition that keeps the items of the filter, on the catalogue under alias: " WHERE
     // a.bm = ?" and so on; empty when every item counts.
     static Statement itemCondition(const StockItems &items, const QString &alias);
@@ -95,7 +97,8 @@ public:
     // are 0; ordered by bm.
     // includeLoans: loans out (jiechu) and back (hairu) count; the stocktaking book quantities may
     // leave them out.
-    static Statement statement(const StockItems &items, const StockDates &dates, bool includeLoans = true);
+    static Statement statement(const StockItems &items, const StockDates &dates, bool includeLoans,
+                               db::Engine engine);
     // Runs it; throws DbError.
     static QList<StockRow> compute(db::Database &db, const StockItems &items, const StockDates &dates,
                                    bool includeLoans = true);

@@ -28,8 +28,8 @@ Row StocktakingItem::sheetLine() const
 QList<StocktakingItem> StocktakingLists::goods(db::Database &db, const StocktakingFilter &filter)
 {
     const StockItems items{filter.code, filter.warehouse, filter.category};
-    const StockFormula::Statement formula =
-        StockFormula::statement(items, StockDates::between(filter.from, filter.to), filter.includeLoans);
+    const StockFormula::Statement formula = StockFormula::statement(
+        items, StockDates::between(filter.from, filter.to), filter.includeLoans, db.engine());
     // The formula gives the figures per code; the catalogue adds what the lists show of each goods.
     const QString sql =
         u"SELECT w.ck, w.bm, w.bm2, w.mcxh, w.gg, w.dw, w.bz, f.startnu, f.inflow, f.outflow "_s

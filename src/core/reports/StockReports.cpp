@@ -57,7 +57,7 @@ QList<ReportColumn> itemColumns()
 // The catalogue a joined to the movements m of the goods and dates, each column under its field;
 // ordered by the item code, which tells every row apart.
 ReportStatement stockStatement(const QList<ReportColumn> &columns, const Goods &goods,
-                               const StockDates &dates, StockAmounts amounts,
+                               const StockDates &dates, StockAmounts amounts, db::Engine engine,
                                const QString &extraCondition = {})
 {
     ReportStatement statement;
@@ -66,7 +66,8 @@ ReportStatement stockStatement(const QList<ReportColumn> &columns, const Goods &
     QStringList items;
     for (const ReportColumn &column : columns)
         items << column.expression + u" AS "_s + column.field;
-    const StockFormula::Statement movements = StockFormula::movements(goods.items, dates, true, amounts);
+    const StockFormula::Statement movements =
+        StockFormula::movements(goods.items, dates, true, amounts, engine);
     const StockFormula::Statement condition = StockFormula::itemCondition(goods.items, u"a"_s);
     QString where = condition.sql;
     if (!extraCondition.isEmpty())
@@ -117,8 +118,9 @@ ReportDefinition stockQuery()
     r.previewCaption = u"&A 打印预览 "_s;
     r.previewNeedsPriceRights = false;
     const QList<ReportColumn> columns = r.columns;
-    r.statement = [columns](const ReportValues &values, db::Engine) {
-        return stockStatement(columns, goodsOf(values, true), upTo(values.cutOff), StockAmounts::None);
+    r.statement = [columns](const ReportValues &values, db::Engine engine) {
+        return stockStatement(columns, goodsOf(values, true), upTo(values.cutOff), StockAmounts::None,
+                              engine);
     };
     return r;
 }
@@ -144,8 +146,9 @@ ReportDefinition stockDetail()
               << catalogue(u"dtime"_s, u"创建时间"_s, F::Date) << catalogue(u"bz"_s, u"备 注"_s);
     r.sumFields = {u"startnu"_s, u"bqshr_shl"_s, u"bqfch_shl"_s, u"kushl"_s};
     const QList<ReportColumn> columns = r.columns;
-    r.statement = [columns](const ReportValues &values, db::Engine) {
-        return stockStatement(columns, goodsOf(values, false), upTo(values.cutOff), StockAmounts::None);
+    r.statement = [columns](const ReportValues &values, db::Engine engine) {
+        return stockStatement(columns, goodsOf(values, false), upTo(values.cutOff), StockAmounts::None,
+                              engine);
     };
     return r;
 }
@@ -187,9 +190,9 @@ ReportDefinition stockSummary()
     r.sumFields = {u"startnu"_s,   u"qjjine"_s,     u"bqshr_shl"_s, u"bqshr_jine"_s,
                    u"bqfch_shl"_s, u"bqfch_jine"_s, u"qmjc_shl"_s,  u"qmjc_jine"_s};
     const QList<ReportColumn> columns = r.columns;
-    r.statement = [columns](const ReportValues &values, db::Engine) {
+    r.statement = [columns](const ReportValues &values, db::Engine engine) {
         return stockStatement(columns, goodsOf(values, false), StockDates::split(values.from, values.to),
-                              StockAmounts::All);
+                              StockAmounts::All, engine);
     };
     return r;
 }
@@ -227,7 +230,7 @@ ReportDefinition monthlyReport()
     r.sumFields = {u"syjc_shl"_s,  u"bqshr_shl"_s,  u"bqshr_jine"_s,
                    u"bqfch_shl"_s, u"bqfch_jine"_s, u"qmjc_shl"_s};
     const QList<ReportColumn> base = r.columns;
-    r.statement = [base](const ReportValues &values, db::Engine) {
+    r.statement = [base](const ReportValues &values, db::Engine engine) {
         const bool carry = values.has(options::carryForward);
         // Recomputed, it is the stock formula's: empty when the opening quantity is.
         const QString brought =
@@ -247,7 +250,7 @@ ReportDefinition monthlyReport()
         const QString movedOnly =
             values.has(options::movedOnly) ? u"(m.inflow <> 0 OR m.outflow <> 0)"_s : QString();
         // The balance brought forward is a quantity: the lines before the month need no amount.
-        return stockStatement(columns, goodsOf(values, true), dates, StockAmounts::Period, movedOnly);
+        return stockStatement(columns, goodsOf(values, true), dates, StockAmounts::Period, engine, movedOnly);
     };
     return r;
 }
@@ -267,9 +270,9 @@ ReportDefinition stockAlarm()
               << catalogue(u"bz"_s, u"备注"_s) << catalogue(u"ck"_s, u"仓库"_s)
               << catalogue(u"leibie"_s, u"类别"_s);
     const QList<ReportColumn> columns = r.columns;
-    r.statement = [columns](const ReportValues &values, db::Engine) {
+    r.statement = [columns](const ReportValues &values, db::Engine engine) {
         ReportStatement statement =
-            stockStatement(columns, goodsOf(values, true), StockDates::all(), StockAmounts::None,
+            stockStatement(columns, goodsOf(values, true), StockDates::all(), StockAmounts::None, engine,
                            u"(a.depotup <> 0 OR a.depotdown <> 0)"_s);
         statement.select = u"SELECT * FROM ("_s + statement.select +
                            u") t WHERE (t.depotup <> 0 AND t.kushl >= t.depotup)"_s
