@@ -335,6 +335,43 @@ private Q_SLOTS:
         QCOMPARE(window.grid->footerText(u"shl"_s), total);
     }
 
+    // A grid whose footer already shows figures reads them with each new result's count: one
+    // wait per result, and the footer shows that result's figures.
+    void footerShownBeforeTheResult_data() { zivo::test::addEngineRows(); }
+    void footerShownBeforeTheResult()
+    {
+        QFETCH(QString, engine);
+        TestHome home(engine);
+        auto &db = home.db();
+        fillTable(db, 300);
+        Window window;
+        window.grid->setFooter(u"shl"_s, FooterType::Sum);
+        window.grid->setFooter(u"gg"_s, FooterType::Count);
+        int waits = 0;
+        zivo::Wait::install([&waits](const QString &text) {
+            if (!text.isEmpty())
+                ++waits;
+        });
+        const std::shared_ptr<void> noWaitAfter(nullptr, [](void *) { zivo::Wait::install(nullptr); });
+
+        window.grid->showQuery(db, viewQuery());
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        QCOMPARE(window.grid->footerText(u"shl"_s),
+                 db.scalar(u"SELECT SUM(shl) FROM grid_view_t"_s).toString());
+        QCOMPARE(window.grid->footerText(u"gg"_s), u"300"_s);
+        QCOMPARE(waits, 1);
+
+        zivo::gridtools::GridQuery narrower = viewQuery();
+        narrower.where = u"id < ?"_s;
+        narrower.values = {100};
+        window.grid->showQuery(db, narrower);
+        QCOMPARE(window.grid->footerText(u"shl"_s),
+                 db.scalar(u"SELECT SUM(shl) FROM grid_view_t WHERE id < 100"_s).toString());
+        QCOMPARE(window.grid->footerText(u"gg"_s), u"100"_s);
+        QCOMPARE(waits, 2);
+    }
+
     // The menu entries follow the export and print rights.
     void menuRights_data()
     {

@@ -22,6 +22,8 @@ struct GridQuery {
     // columns of orderBy. A sorted or filtered result is held as the list of its rows' keys in
     // order, and a page is read as the rows of its keys, so scrolling never sorts again.
     QString key;
+    // A footer will show the result's sums: they are read with its count, in one pass.
+    bool withFigures = false;
 };
 
 } // namespace zivo::gridtools

@@ -133,10 +133,15 @@ SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject
         // Selected under its own name, so that an order naming it still finds it.
         m_keySelect << (m_keyColumns.last() == column ? column : m_keyColumns.last() + u" AS "_s + column);
     }
+    m_figuresWanted = m_query.withFigures;
     try {
-        const Loaded loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder);
+        const Loaded loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder, m_figuresWanted);
         m_queryRows = loaded.rows;
         m_keys = loaded.keys;
+        if (loaded.figures) {
+            m_figures = *loaded.figures;
+            m_figuresValid = true;
+        }
     } catch (const db::DbError &e) {
         m_error = e.message();
     }

@@ -148,7 +148,16 @@ DataGrid::~DataGrid()
 
 SqlTableSource *DataGrid::showQuery(db::Database &db, const GridQuery &query)
 {
-    auto *source = new SqlTableSource(db, query);
+    GridQuery asked = query;
+    // A footer already showing sums, counts or averages reads them with the new result's count:
+    // the window waits once, and the result is run once, for both.
+    const auto figure = [](const ColumnLayout &c) {
+        return c.footer == FooterType::Sum || c.footer == FooterType::Count ||
+               c.footer == FooterType::Average;
+    };
+    if (m_layout.footerRows > 0 && std::any_of(m_layout.columns.cbegin(), m_layout.columns.cend(), figure))
+        asked.withFigures = true;
+    auto *source = new SqlTableSource(db, asked);
     setSource(source, source);
     return source;
 }
