@@ -10,7 +10,9 @@
 #include "database/DatabaseUrl.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -69,6 +71,19 @@ inline std::unique_ptr<db::Database> openAsAdministrator(const Home &home, const
     login.loginDate = loginDate.isEmpty() ? Clock::today().toString(u"yyyy-MM-dd") : loginDate;
     LoginContext::set(login);
     return db;
+}
+
+// The main of a benchmark over generated documents: [lines] [goods] [server address], by default
+// a million lines over 5,000 goods; ZIVO_BENCH_PG_ONLY=1 with an address measures the server
+// alone.
+inline int runOverDemoData(int argc, char **argv, const QString &databaseName,
+                           const std::function<void(const Home &, int lines, int goods)> &run)
+{
+    const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
+    const int goods = argc > 2 ? std::max(1, atoi(argv[2])) : 5000;
+    return runOnEngines(argc > 3 ? argv[3] : nullptr, databaseName,
+                        qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0 || argc <= 3,
+                        [&](const Home &home) { run(home, lines, goods); });
 }
 
 } // namespace zivo::bench

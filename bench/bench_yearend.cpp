@@ -95,10 +95,5 @@ void run(const Home &home, int lines, int goods)
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
-    const int lines = argc > 1 ? std::max(1, atoi(argv[1])) : 1000000;
-    const int goods = argc > 2 ? std::max(1, atoi(argv[2])) : 5000;
-    // ZIVO_BENCH_PG_ONLY=1 measures the server alone.
-    return bench::runOnEngines(argc > 3 ? argv[3] : nullptr, u"zivo_bench_yearend"_s,
-                               qEnvironmentVariableIntValue("ZIVO_BENCH_PG_ONLY") == 0 || argc <= 3,
-                               [&](const Home &home) { run(home, lines, goods); });
+    return bench::runOverDemoData(argc, argv, u"zivo_bench_yearend"_s, run);
 }

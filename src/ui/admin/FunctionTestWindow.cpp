@@ -58,6 +58,14 @@ QTableView *tableView(QWidget *parent, const QString &name, QAbstractItemModel *
     return view;
 }
 
+// Adds a row to the table shown in the view and starts editing its first cell.
+void addAndEdit(admin::EditableTable &table, QTableView *view)
+{
+    const int row = table.addRow();
+    view->setCurrentIndex(table.model()->index(row, 0));
+    view->edit(view->currentIndex());
+}
+
 } // namespace
 
 FunctionTestWindow *FunctionTestWindow::open(const WindowContext &context, QWidget *parent)
@@ -134,11 +142,8 @@ QWidget *FunctionTestWindow::makeTablesPage()
     QPushButton *addFunction = button(page, u"添加"_s, u"addFunctionButton"_s);
     QPushButton *saveFunctions = button(page, u"保存添加"_s, u"saveFunctionsButton"_s);
     QPushButton *cancelFunctions = button(page, u"取消"_s, u"cancelFunctionsButton"_s);
-    connect(addFunction, &QPushButton::clicked, this, [this, functions] {
-        const int row = m_functions->addRow();
-        functions->setCurrentIndex(m_functions->model()->index(row, 0));
-        functions->edit(functions->currentIndex());
-    });
+    connect(addFunction, &QPushButton::clicked, this,
+            [this, functions] { addAndEdit(*m_functions, functions); });
     connect(saveFunctions, &QPushButton::clicked, this, [this] {
         QString error;
         if (m_functions->save(&error))
@@ -159,11 +164,7 @@ QWidget *FunctionTestWindow::makeTablesPage()
     QPushButton *deleteRight = button(page, u"删除"_s, u"deleteRightButton"_s);
     QPushButton *cancelRights = button(page, u"取消"_s, u"cancelRightsButton"_s);
     QPushButton *saveRights = button(page, u"保存"_s, u"saveRightsButton"_s);
-    connect(addRight, &QPushButton::clicked, this, [this, rights] {
-        const int row = m_rightsRows->addRow();
-        rights->setCurrentIndex(m_rightsRows->model()->index(row, 0));
-        rights->edit(rights->currentIndex());
-    });
+    connect(addRight, &QPushButton::clicked, this, [this, rights] { addAndEdit(*m_rightsRows, rights); });
     connect(editRight, &QPushButton::clicked, this, [rights] {
         if (rights->currentIndex().isValid())
             rights->edit(rights->currentIndex());
