@@ -6,7 +6,6 @@
 
 #include <QSet>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QThreadPool>
 #include <algorithm>
 
@@ -189,19 +188,13 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     keys->width = int(m_keyColumns.size());
     const QString sql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
                         orderClause(sortColumn, order);
-    const QString figuresSql =
-        figures.isEmpty() ? QString()
-                          : u"SELECT "_s + figures.join(u", "_s) + u" FROM "_s + m_query.from + where.sql;
+    const QString figuresSql = figures.isEmpty() ? QString() : figuresStatement(where);
     auto figureRow = std::make_shared<QVariantList>();
     BackgroundQuery::perform(m_db, waitText(),
                              [sql, figuresSql, values = where.values, keys, figureRow](db::Database &db) {
                                  readKeys(db, sql, values, keys.get());
-                                 if (!figuresSql.isEmpty()) {
-                                     QSqlQuery q = db.query(figuresSql, values);
-                                     if (q.next())
-                                         for (int i = 0; i < q.record().count(); ++i)
-                                             figureRow->append(q.value(i));
-                                 }
+                                 if (!figuresSql.isEmpty())
+                                     *figureRow = db.rows(figuresSql, values).value(0);
                              });
     loaded.rows = keys->size();
     loaded.keys = keys;
@@ -644,6 +637,11 @@ QStringList SqlTableSource::figureItems() const
     return items;
 }
 
+QString SqlTableSource::figuresStatement(const Statement &where) const
+{
+    return u"SELECT "_s + figureItems().join(u", "_s) + u" FROM "_s + m_query.from + where.sql;
+}
+
 SqlTableSource::Figures SqlTableSource::figuresOf(const QVariantList &row, int first) const
 {
     const int n = int(m_query.columns.size());
@@ -674,10 +672,8 @@ void SqlTableSource::computeFigures()
         const Statement where = whereClause();
         m_computingFigures = true;
         try {
-            const QueryRows read = BackgroundQuery::select(m_db, waitText(),
-                                                           u"SELECT "_s + figureItems().join(u", "_s) +
-                                                               u" FROM "_s + m_query.from + where.sql,
-                                                           where.values);
+            const QueryRows read =
+                BackgroundQuery::select(m_db, waitText(), figuresStatement(where), where.values);
             m_computingFigures = false;
             if (read.rows.isEmpty())
                 return;

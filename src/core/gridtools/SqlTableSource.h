@@ -127,6 +127,8 @@ private:
     };
     // The select items that read the figures, and the figures read back from them at `first`.
     QStringList figureItems() const;
+    // The statement that reads only the figures of the result the condition selects.
+    QString figuresStatement(const Statement &where) const;
     Figures figuresOf(const QVariantList &row, int first) const;
     // Counts, or reads the keys, of the result the settings select, off the window's thread; with
     // figures, reads those in the same step.
