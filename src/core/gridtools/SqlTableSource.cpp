@@ -137,10 +137,7 @@ SqlTableSource::SqlTableSource(db::Database &db, const GridQuery &query, QObject
         const Loaded loaded = load(m_filter, m_filterRow, m_sortColumn, m_sortOrder, m_figuresWanted);
         m_queryRows = loaded.rows;
         m_keys = loaded.keys;
-        if (loaded.figures) {
-            m_figures = *loaded.figures;
-            m_figuresValid = true;
-        }
+        keepFigures(loaded);
     } catch (const db::DbError &e) {
         m_error = e.message();
     }
@@ -172,11 +169,8 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     const QStringList figures = withFigures ? figureItems() : QStringList();
     if (!wantsKeys(filter, row, sortColumn, order)) {
         // The figures come with the count, from the same pass over the result.
-        const QueryRows counted =
-            BackgroundQuery::select(m_db, waitText(),
-                                    u"SELECT "_s + (QStringList{u"COUNT(*)"_s} + figures).join(u", "_s) +
-                                        u" FROM "_s + m_query.from + where.sql,
-                                    where.values);
+        const QueryRows counted = BackgroundQuery::select(
+            m_db, waitText(), selectFrom(QStringList{u"COUNT(*)"_s} + figures, where), where.values);
         const QVariantList first = counted.rows.value(0);
         loaded.rows = first.value(0).toInt();
         if (withFigures)
@@ -186,9 +180,8 @@ SqlTableSource::Loaded SqlTableSource::load(const FilterConditions &filter, cons
     // The one sort of the result, done once: the keys in order, a few bytes a row.
     auto keys = std::make_shared<Keys>();
     keys->width = int(m_keyColumns.size());
-    const QString sql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
-                        orderClause(sortColumn, order);
-    const QString figuresSql = figures.isEmpty() ? QString() : figuresStatement(where);
+    const QString sql = selectFrom(m_keySelect, where) + orderClause(sortColumn, order);
+    const QString figuresSql = figures.isEmpty() ? QString() : selectFrom(figures, where);
     auto figureRow = std::make_shared<QVariantList>();
     BackgroundQuery::perform(m_db, waitText(),
                              [sql, figuresSql, values = where.values, keys, figureRow](db::Database &db) {
@@ -235,9 +228,7 @@ void SqlTableSource::reload(const FilterConditions &filter, const FilterRowValue
         error = e.message();
     }
     m_pageReads = 0;
-    m_figuresValid = loaded.figures.has_value();
-    if (loaded.figures)
-        m_figures = *loaded.figures;
+    keepFigures(loaded);
     adopt(filter, row, m_sortColumn, m_sortOrder, loaded, error);
 }
 
@@ -264,6 +255,11 @@ void SqlTableSource::setPageSize(int rows)
     m_recent.clear();
     m_shown = std::min(m_pageSize, m_queryRows);
     endResetModel();
+}
+
+QString SqlTableSource::selectFrom(const QStringList &items, const Statement &where) const
+{
+    return u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql;
 }
 
 SqlTableSource::Statement SqlTableSource::whereClause(const FilterConditions &filter,
@@ -455,8 +451,7 @@ QString SqlTableSource::pageStatement(int page, QVariantList *values) const
     if (values)
         *values = where.values + (backwards.isEmpty() ? QVariantList{m_pageSize, offset}
                                                       : QVariantList{wanted, m_queryRows - offset - wanted});
-    return u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
-           (backwards.isEmpty() ? orderSql() : backwards) + u" LIMIT ? OFFSET ?"_s;
+    return selectFrom(items, where) + (backwards.isEmpty() ? orderSql() : backwards) + u" LIMIT ? OFFSET ?"_s;
 }
 
 void SqlTableSource::loadPage(int page) const
@@ -637,9 +632,11 @@ QStringList SqlTableSource::figureItems() const
     return items;
 }
 
-QString SqlTableSource::figuresStatement(const Statement &where) const
+void SqlTableSource::keepFigures(const Loaded &loaded)
 {
-    return u"SELECT "_s + figureItems().join(u", "_s) + u" FROM "_s + m_query.from + where.sql;
+    m_figuresValid = loaded.figures.has_value();
+    if (loaded.figures)
+        m_figures = *loaded.figures;
 }
 
 SqlTableSource::Figures SqlTableSource::figuresOf(const QVariantList &row, int first) const
@@ -673,7 +670,7 @@ void SqlTableSource::computeFigures()
         m_computingFigures = true;
         try {
             const QueryRows read =
-                BackgroundQuery::select(m_db, waitText(), figuresStatement(where), where.values);
+                BackgroundQuery::select(m_db, waitText(), selectFrom(figureItems(), where), where.values);
             m_computingFigures = false;
             if (read.rows.isEmpty())
                 return;
@@ -783,8 +780,7 @@ int SqlTableSource::find(int column, const FindOptions &options, int fromRow)
     auto work = std::make_shared<Work>();
     work->keys = m_keys;
     const Statement where = whereClause();
-    const QString keysSql =
-        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    const QString keysSql = selectFrom(m_keySelect, where) + orderSql();
     const QString matchSql = u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from +
                              (where.sql.isEmpty() ? u" WHERE "_s : where.sql + u" AND "_s) + match;
     const QVariantList values = where.values;
@@ -945,8 +941,7 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
         const int to = rowPosition(last);
         int next = 0; // index in rows of the next row to hand on
         try {
-            QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from +
-                                         where.sql + orderSql() + u" LIMIT ? OFFSET ?"_s,
+            QSqlQuery q = m_db.query(selectFrom(items, where) + orderSql() + u" LIMIT ? OFFSET ?"_s,
                                      where.values + QVariantList{to - from + 1, from});
             int position = from;
             int shown = first;
@@ -993,9 +988,7 @@ bool SqlTableSource::forEachRow(const QList<int> &columns, const QList<int> &row
     }
     // Rows without a key: the whole result in one pass over a forward-only query.
     try {
-        QSqlQuery q = m_db.query(u"SELECT "_s + items.join(u", "_s) + u" FROM "_s + m_query.from + where.sql +
-                                     orderSql(),
-                                 where.values);
+        QSqlQuery q = m_db.query(selectFrom(items, where) + orderSql(), where.values);
         int position = 0;
         QVariantList row(n);
         while (q.next()) {
@@ -1102,8 +1095,7 @@ std::shared_ptr<const SqlTableSource::Keys> SqlTableSource::orderedKeys()
     auto keys = std::make_shared<Keys>();
     keys->width = int(m_keyColumns.size());
     const Statement where = whereClause();
-    const QString sql =
-        u"SELECT "_s + m_keySelect.join(u", "_s) + u" FROM "_s + m_query.from + where.sql + orderSql();
+    const QString sql = selectFrom(m_keySelect, where) + orderSql();
     BackgroundQuery::perform(m_db, waitText(), [sql, values = where.values, keys](db::Database &db) {
         readKeys(db, sql, values, keys.get());
     });

@@ -112,6 +112,8 @@ private:
     {
         return whereClause(m_filter, m_filterRow, exceptColumn);
     }
+    // "SELECT items FROM" the query's source, under the condition.
+    QString selectFrom(const QStringList &items, const Statement &where) const;
     // ORDER BY of the title click and the query's own order; reversed, the same rows backwards
     // (empty when the order cannot be turned round). *own tells whether it is the query's own
     // order or that order backwards, which the key's index serves.
@@ -127,8 +129,6 @@ private:
     };
     // The select items that read the figures, and the figures read back from them at `first`.
     QStringList figureItems() const;
-    // The statement that reads only the figures of the result the condition selects.
-    QString figuresStatement(const Statement &where) const;
     Figures figuresOf(const QVariantList &row, int first) const;
     // Counts, or reads the keys, of the result the settings select, off the window's thread; with
     // figures, reads those in the same step.
@@ -141,6 +141,8 @@ private:
     void reload(const FilterConditions &filter, const FilterRowValues &row);
     Loaded load(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                 Qt::SortOrder order, bool withFigures = false) const;
+    // Keeps the figures read with the result; without them the figures are read when next asked.
+    void keepFigures(const Loaded &loaded);
     // Takes the settings and what was loaded for them, dropping the pages and removed rows.
     void adopt(const FilterConditions &filter, const FilterRowValues &row, int sortColumn,
                Qt::SortOrder order, const Loaded &loaded, const QString &error);
